@@ -1,0 +1,151 @@
+// The component model's root: every object knows its class, and each class describes itself in a
+// TClassInfo: its name, its parent class, how to create it from a stored layout, its
+// message-handler table and its published fields, methods and properties.
+#pragma once
+
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "LayoutValue.h"
+#include "Messages.h"
+
+namespace vcl {
+
+class TObject;
+class TPersistent;
+class TComponent;
+struct TClassInfo;
+using TClass = const TClassInfo*;
+
+// A handler of one message number, with the object's real class restored by the thunk.
+using TMessageHandler = void (*)(TObject& self, TMessage& message);
+struct TMessageEntry {
+  uint32_t Msg;
+  TMessageHandler Handler;
+};
+
+// A published method with the shape of a TNotifyEvent (the object, the sender).
+using TNotifyCode = void (*)(TObject& self, TObject* sender);
+struct TPublishedMethod {
+  std::wstring_view Name;
+  TNotifyCode Code;
+};
+
+// A published field: a component reference that the layout reader sets by name.
+struct TPublishedField {
+  std::wstring_view Name;
+  TClass FieldClass;
+  void (*Assign)(TObject& self, TComponent* value);
+};
+
+// A property that a stored layout may assign: either a value (Set) or a persistent sub-object
+// (SubObject, as for "Font" in "Font.Height"). Set throws EReadError for a value it cannot take.
+struct TPropertyInfo {
+  std::wstring_view Name;
+  void (*Set)(TObject& self, const TLayoutValue& value) = nullptr;
+  TPersistent* (*SubObject)(TObject& self) = nullptr;
+};
+
+struct TClassInfo {
+  std::wstring_view Name;
+  TClass Parent = nullptr;
+  // Creates an instance owned by owner; null for classes that a layout cannot name.
+  TComponent* (*Factory)(TComponent* owner) = nullptr;
+  std::vector<TMessageEntry> Messages;
+  std::vector<TPublishedField> Fields;
+  std::vector<TPublishedMethod> Methods;
+  std::vector<TPropertyInfo> Properties;
+
+  [[nodiscard]] bool InheritsFrom(TClass ancestor) const;
+  // Each lookup starts at this class and goes on through its ancestors, nearest first.
+  [[nodiscard]] TMessageHandler FindMessageHandler(uint32_t msg) const;
+  [[nodiscard]] const TPublishedField* FindField(std::wstring_view name) const;
+  [[nodiscard]] const TPublishedMethod* FindMethod(std::wstring_view name) const;
+  [[nodiscard]] const TPropertyInfo* FindProperty(std::wstring_view name) const;
+};
+
+// Declares a class's ClassInfo and the override that reports it. Goes first in the class body.
+#define VCL_CLASS(Self)                                                     \
+ public:                                                                    \
+  static const ::vcl::TClassInfo ClassInfo;                                 \
+  ::vcl::TClass ClassType() const override { return &Self::ClassInfo; }     \
+                                                                            \
+ private:
+
+class TObject {
+ public:
+  static const TClassInfo ClassInfo;
+  virtual TClass ClassType() const { return &ClassInfo; }
+
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject() = default;
+
+  [[nodiscard]] std::wstring_view ClassName() const { return ClassType()->Name; }
+  [[nodiscard]] bool InheritsFrom(TClass ancestor) const {
+    return ClassType()->InheritsFrom(ancestor);
+  }
+
+  // Calls the handler that the class's table, or an ancestor's, holds for message.Msg, nearest
+  // class first; DefaultHandler when no class has one.
+  void Dispatch(TMessage& message);
+  virtual void DefaultHandler(TMessage& message);
+};
+
+// Class registry: the classes that a stored layout may name, found by name.
+void RegisterClass(TClass cls);
+[[nodiscard]] TClass FindClass(std::wstring_view name);
+
+// ---- Helpers for writing a class's ClassInfo ----
+
+namespace detail {
+template <class M>
+struct MemberTraits;
+template <class C, class T>
+struct MemberTraits<T C::*> {
+  using Class = C;
+  using Type = T;
+};
+template <class C>
+struct MemberTraits<void (C::*)(TMessage&)> {
+  using Class = C;
+};
+template <class C>
+struct MemberTraits<void (C::*)(TObject*)> {
+  using Class = C;
+};
+}  // namespace detail
+
+// A message-table entry for a handler method: On<WM_X, &TMy::WMX>().
+template <uint32_t Msg, auto Method>
+[[nodiscard]] TMessageEntry On() {
+  using C = typename detail::MemberTraits<decltype(Method)>::Class;
+  return {Msg, [](TObject& self, TMessage& message) { (static_cast<C&>(self).*Method)(message); }};
+}
+
+// A published-method entry: Published<&TMyForm::FormCreate>(L"FormCreate").
+template <auto Method>
+[[nodiscard]] TPublishedMethod Published(std::wstring_view name) {
+  using C = typename detail::MemberTraits<decltype(Method)>::Class;
+  return {name, [](TObject& self, TObject* sender) { (static_cast<C&>(self).*Method)(sender); }};
+}
+
+// A published-field entry for a component pointer member: Field<&TMyForm::Panel1>(L"Panel1").
+template <auto Member>
+[[nodiscard]] TPublishedField Field(std::wstring_view name) {
+  using Traits = detail::MemberTraits<decltype(Member)>;
+  using C = typename Traits::Class;
+  using T = std::remove_pointer_t<typename Traits::Type>;
+  return {name, &T::ClassInfo,
+          [](TObject& self, TComponent* value) { static_cast<C&>(self).*Member = static_cast<T*>(value); }};
+}
+
+// The factory of a class whose constructor takes the owner.
+template <class T>
+TComponent* NewComponent(TComponent* owner) {
+  return new T(owner);
+}
+
+}  // namespace vcl
