@@ -1,0 +1,78 @@
+// System DLLs come from the system directory, never from beside the executable.
+#include "SystemLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::wstring ModulePath(HMODULE module) {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
+  return std::wstring(path, length);
+}
+
+std::wstring DirectoryOf(const std::wstring& path) {
+  return path.substr(0, path.find_last_of(L'\\'));
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+  return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) ==
+         CSTR_EQUAL;
+}
+
+std::wstring SystemDirectory() {
+  wchar_t directory[MAX_PATH];
+  return std::wstring(directory, GetSystemDirectoryW(directory, MAX_PATH));
+}
+
+std::string Narrow(const std::wstring& text) {
+  return std::string(text.begin(), text.end());
+}
+
+TEST(SystemLibrary, RichEditComesFromTheSystemDirectory) {
+  const HMODULE module = vcl::LoadRichEditLibrary();
+  ASSERT_NE(module, nullptr);
+  const std::wstring path = ModulePath(module);
+  EXPECT_TRUE(SamePath(DirectoryOf(path), SystemDirectory()))
+      << "got " << Narrow(path) << ", expected a file in " << Narrow(SystemDirectory());
+  EXPECT_TRUE(SamePath(path.substr(path.find_last_of(L'\\') + 1), L"riched20.dll")) << Narrow(path);
+  EXPECT_EQ(vcl::LoadRichEditLibrary(), module) << "a second call loads it again";
+  WNDCLASSEXW windowClass{.cbSize = sizeof windowClass};
+  EXPECT_TRUE(GetClassInfoExW(nullptr, L"RICHEDIT20W", &windowClass))
+      << "the library registers the window class";
+}
+
+// A file planted beside the executable under a DLL's name: a bare-name load finds it (and fails
+// on its content), the system-directory load never looks there.
+TEST(SystemLibrary, IgnoresAFilePlantedBesideTheExecutable) {
+  const wchar_t* const kName = L"RtfViewPlantedProbe.dll";
+  const std::wstring planted = DirectoryOf(ModulePath(nullptr)) + L"\\" + kName;
+  const HANDLE file = CreateFileW(planted.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(file, "not a program", 13, &written, nullptr);
+  CloseHandle(file);
+
+  struct LoadCase {
+    const char* name;
+    HMODULE (*load)(const wchar_t*);
+    DWORD error;
+  };
+  const LoadCase cases[] = {
+      {"bare name", [](const wchar_t* name) { return LoadLibraryW(name); }, ERROR_BAD_EXE_FORMAT},
+      {"system directory", vcl::LoadSystemLibrary, ERROR_MOD_NOT_FOUND},
+  };
+  for (const auto& c : cases) {
+    SetLastError(0);
+    const HMODULE module = c.load(kName);
+    const DWORD error = GetLastError();
+    EXPECT_EQ(module, nullptr) << c.name;
+    EXPECT_EQ(error, c.error) << c.name << ": got error " << error << ", expected " << c.error;
+  }
+  DeleteFileW(planted.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#include "SystemLibrary.h"
+
+#include <string>
+#include <string_view>
+
+#include "ErrorText.h"
+
+namespace vcl {
+
+namespace {
+
+// Belongs with the platform's other texts; kept here until it moves there.
+constexpr std::wstring_view SLibraryLoadError = L"ライブラリ %s を読み込めません。 %s";
+
+constexpr wchar_t kRichEditLibrary[] = L"RICHED20.DLL";
+
+[[nodiscard]] std::wstring SystemDirectory() {
+  const UINT size = GetSystemDirectoryW(nullptr, 0);
+  if (size == 0) return {};
+  std::wstring directory(size, L'\0');
+  directory.resize(GetSystemDirectoryW(directory.data(), size));
+  return directory;
+}
+
+[[nodiscard]] std::wstring SystemLibraryPath(const wchar_t* fileName) {
+  std::wstring path = SystemDirectory();
+  if (path.empty()) return {};
+  if (path.back() != L'\\') path += L'\\';
+  return path + fileName;
+}
+
+[[nodiscard]] std::wstring SystemErrorText(DWORD error) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text = length ? TrimSystemMessage({buffer, length}) : std::wstring();
+  LocalFree(buffer);
+  return text;
+}
+
+[[nodiscard]] HMODULE LoadRichEditLibraryOnce() {
+  const HMODULE module = LoadSystemLibrary(kRichEditLibrary);
+  if (module == nullptr) {
+    const DWORD error = GetLastError();
+    Raise<ELibraryLoadError>(
+        Format(SLibraryLoadError, {SystemLibraryPath(kRichEditLibrary), SystemErrorText(error)}));
+  }
+  return module;
+}
+
+}  // namespace
+
+HMODULE LoadSystemLibrary(const wchar_t* fileName) {
+  const std::wstring path = SystemLibraryPath(fileName);
+  if (path.empty()) return nullptr;  // GetSystemDirectoryW has set the error
+  return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+HMODULE LoadRichEditLibrary() {
+  // Never freed: windows of its class may exist until the process ends. An exception leaves the
+  // static uninitialised, so that the next call tries again.
+  static const HMODULE module = LoadRichEditLibraryOnce();
+  return module;
+}
+
+}  // namespace vcl
