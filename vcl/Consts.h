@@ -14,5 +14,8 @@ inline constexpr std::wstring_view SExceptionAt = L"%s がモジュール %s の
 inline constexpr std::wstring_view SOutOfMemory = L"メモリが不足しています";
 inline constexpr std::wstring_view SInvalidLayout = L"フォームのレイアウト データが壊れています: %s";
 inline constexpr std::wstring_view SUnknownException = L"不明な例外が発生しました";
+inline constexpr std::wstring_view SCannotFocus = L"無効または非表示のウィンドウにはフォーカスを移せません";
+inline constexpr std::wstring_view SWindowCreateError = L"ウィンドウ %s を作成できません";
+inline constexpr std::wstring_view SWindowClassError = L"ウィンドウ クラス %s を登録できません";
 
 }  // namespace vcl::consts

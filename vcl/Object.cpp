@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <vector>
 
 namespace vcl {
 
@@ -22,18 +23,11 @@ TMessageHandler TClassInfo::FindMessageHandler(uint32_t msg) const {
 
 namespace {
 
-// Names in a layout compare without regard to case, as identifiers do on this platform.
-bool SameName(std::wstring_view a, std::wstring_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
-    return std::towlower(x) == std::towlower(y);
-  });
-}
-
 template <class Entry, class Member>
 const Entry* FindNamed(TClass cls, Member member, std::wstring_view name) {
   for (TClass c = cls; c; c = c->Parent)
     for (const Entry& entry : c->*member)
-      if (SameName(entry.Name, name)) return &entry;
+      if (SameIdentifier(entry.Name, name)) return &entry;
   return nullptr;
 }
 
@@ -56,6 +50,12 @@ const TPropertyInfo* TClassInfo::FindProperty(std::wstring_view name) const {
   return FindNamed<TPropertyInfo>(this, &TClassInfo::Properties, name);
 }
 
+bool SameIdentifier(std::wstring_view a, std::wstring_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
+    return std::towlower(x) == std::towlower(y);
+  });
+}
+
 void TObject::Dispatch(TMessage& message) {
   if (TMessageHandler handler = ClassType()->FindMessageHandler(message.Msg))
     handler(*this, message);
@@ -65,14 +65,14 @@ void TObject::Dispatch(TMessage& message) {
 
 void TObject::DefaultHandler(TMessage&) {}
 
-void RegisterClass(TClass cls) {
+void RegisterComponentClass(TClass cls) {
   auto& classes = Registry();
   if (std::find(classes.begin(), classes.end(), cls) == classes.end()) classes.push_back(cls);
 }
 
-TClass FindClass(std::wstring_view name) {
+TClass FindComponentClass(std::wstring_view name) {
   for (TClass cls : Registry())
-    if (SameName(cls->Name, name)) return cls;
+    if (SameIdentifier(cls->Name, name)) return cls;
   return nullptr;
 }
 

@@ -3,9 +3,9 @@
 // message-handler table and its published fields, methods and properties.
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 
 #include "LayoutValue.h"
 #include "Messages.h"
@@ -39,23 +39,37 @@ struct TPublishedField {
   void (*Assign)(TObject& self, TComponent* value);
 };
 
-// A property that a stored layout may assign: either a value (Set) or a persistent sub-object
-// (SubObject, as for "Font" in "Font.Height"). Set throws EReadError for a value it cannot take.
+// A TNotifyEvent: an object and one of its methods, called with the object that raises it.
+struct TNotifyEvent {
+  TObject* Data = nullptr;
+  TNotifyCode Code = nullptr;
+
+  explicit operator bool() const { return Code != nullptr; }
+  void operator()(TObject* sender) const { Code(*Data, sender); }
+};
+
+// A property that a stored layout may assign: a value (Set), a persistent sub-object
+// (SubObject, as "Font" in "Font.Height") or an event bound to a published method of the
+// layout's root (SetEvent). Set throws EReadError for a value it cannot take.
 struct TPropertyInfo {
   std::wstring_view Name;
   void (*Set)(TObject& self, const TLayoutValue& value) = nullptr;
   TPersistent* (*SubObject)(TObject& self) = nullptr;
+  void (*SetEvent)(TObject& self, TNotifyEvent handler) = nullptr;
 };
 
+// The tables are initializer lists: their arrays live as long as the static TClassInfo that
+// holds them and need no destruction, so a class stays usable while windows are destroyed at
+// the very end of the process.
 struct TClassInfo {
   std::wstring_view Name;
   TClass Parent = nullptr;
   // Creates an instance owned by owner; null for classes that a layout cannot name.
   TComponent* (*Factory)(TComponent* owner) = nullptr;
-  std::vector<TMessageEntry> Messages;
-  std::vector<TPublishedField> Fields;
-  std::vector<TPublishedMethod> Methods;
-  std::vector<TPropertyInfo> Properties;
+  std::initializer_list<TMessageEntry> Messages;
+  std::initializer_list<TPublishedField> Fields;
+  std::initializer_list<TPublishedMethod> Methods;
+  std::initializer_list<TPropertyInfo> Properties;
 
   [[nodiscard]] bool InheritsFrom(TClass ancestor) const;
   // Each lookup starts at this class and goes on through its ancestors, nearest first.
@@ -94,9 +108,12 @@ class TObject {
   virtual void DefaultHandler(TMessage& message);
 };
 
+// Identifiers (class, property, method names) compare without regard to case.
+[[nodiscard]] bool SameIdentifier(std::wstring_view a, std::wstring_view b);
+
 // Class registry: the classes that a stored layout may name, found by name.
-void RegisterClass(TClass cls);
-[[nodiscard]] TClass FindClass(std::wstring_view name);
+void RegisterComponentClass(TClass cls);
+[[nodiscard]] TClass FindComponentClass(std::wstring_view name);
 
 // ---- Helpers for writing a class's ClassInfo ----
 
@@ -107,14 +124,6 @@ template <class C, class T>
 struct MemberTraits<T C::*> {
   using Class = C;
   using Type = T;
-};
-template <class C>
-struct MemberTraits<void (C::*)(TMessage&)> {
-  using Class = C;
-};
-template <class C>
-struct MemberTraits<void (C::*)(TObject*)> {
-  using Class = C;
 };
 }  // namespace detail
 

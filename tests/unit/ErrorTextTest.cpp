@@ -5,27 +5,68 @@
 
 namespace {
 
-struct PeriodCase {
-  const wchar_t* message;
-  const wchar_t* shown;
-};
+std::string Show(const std::wstring& text) { return testing::PrintToString(text); }
 
 TEST(ErrorText, FinalPeriodIsAddedOnlyAfterCharactersAboveFullStop) {
-  const PeriodCase cases[] = {
-      {L"", L""},                      // empty stays empty
-      {L"Not found", L"Not found."},   // letter
-      {L"Error 42", L"Error 42."},     // digit
-      {L"Done.", L"Done."},            // full stop itself
-      {L"Stop!", L"Stop!"},            // below "."
-      {L"Trailing ", L"Trailing "},    // space
+  const struct {
+    const wchar_t* message;
+    const wchar_t* shown;
+  } cases[] = {
+      {L"", L""},
+      {L"Not found", L"Not found."},
+      {L"Error 42", L"Error 42."},
+      {L"Done.", L"Done."},
+      {L"Stop!", L"Stop!"},
+      {L"Trailing ", L"Trailing "},
       {L"(see above)", L"(see above)"},
       {L"a,", L"a,"},
-      {L"dash-", L"dash-"},            // U+002D, just below "."
-      {L"slash/", L"slash/."},         // U+002F, just above "."
+      {L"dash-", L"dash-"},    // U+002D, just below "."
+      {L"slash/", L"slash/."},  // U+002F, just above "."
+      {L"ファイル x は開けません。 y ", L"ファイル x は開けません。 y "},
       {L"見つかりません", L"見つかりません."},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(vcl::WithFinalPeriod(c.message), c.shown) << "message: " << testing::PrintToString(std::wstring(c.message));
+    EXPECT_EQ(vcl::WithFinalPeriod(c.message), c.shown) << Show(c.message);
+}
+
+TEST(ErrorText, TitleIsTheFileNameCutAtItsFirstDotWithTheRestLowerCased) {
+  const struct {
+    const wchar_t* path;
+    const wchar_t* title;
+  } cases[] = {
+      {L"C:\\Apps\\NOTES.EXE", L"Notes"},
+      {L"Z:\\work\\my.tool.exe", L"my"},
+      {L"RtfView.exe", L"Rtfview"},
+      {L"C:\\a.b\\x.exe", L"x"},  // a dot in a directory does not count
+      {L"/unix/style/ABC", L"Abc"},
+      {L"C:\\dir\\.hidden.exe", L""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(vcl::ApplicationTitleFromPath(c.path), c.title) << Show(c.path);
+}
+
+TEST(ErrorText, TopLevelReportNamesClassModuleAddressAndMessage) {
+  EXPECT_EQ(vcl::TopLevelErrorText(L"EResNotFound", L"RtfView.exe", 0x0040A1B2,
+                                   L"TForm1 リソースが見つかりません"),
+            L"EResNotFound がモジュール RtfView.exe の 0040A1B2 で発生しました。\r\n"
+            L"TForm1 リソースが見つかりません.\r\n");
+  // Only a final "." itself is left alone; an empty message gets none.
+  EXPECT_EQ(vcl::TopLevelErrorText(L"E", L"m", 0xABCDEF01, L"Stop!"),
+            L"E がモジュール m の ABCDEF01 で発生しました。\r\nStop!.\r\n");
+  EXPECT_EQ(vcl::TopLevelErrorText(L"E", L"m", 0, L"Done."),
+            L"E がモジュール m の 00000000 で発生しました。\r\nDone.\r\n");
+  EXPECT_EQ(vcl::TopLevelErrorText(L"E", L"m", 0, L""),
+            L"E がモジュール m の 00000000 で発生しました。\r\n\r\n");
+}
+
+TEST(ErrorText, FormatAndSystemMessageTrimming) {
+  EXPECT_EQ(vcl::Format(L"ファイル %s は開けません。 %s ", {L"C:\\x", L"why"}),
+            L"ファイル C:\\x は開けません。 why ");
+  EXPECT_EQ(vcl::Format(L"100%% of %s", {L"it"}), L"100% of it");
+  EXPECT_EQ(vcl::Format(L"%s and %s", {L"one"}), L"one and ");  // missing arguments stay empty
+  EXPECT_EQ(vcl::TrimSystemMessage(L"File not found.\r\n"), L"File not found");
+  EXPECT_EQ(vcl::TrimSystemMessage(L"ファイルが見つかりません。\r\n"), L"ファイルが見つかりません。");
+  EXPECT_EQ(vcl::TrimSystemMessage(L" . \t"), L"");
 }
 
 }  // namespace

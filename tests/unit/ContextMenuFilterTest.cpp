@@ -1,0 +1,155 @@
+// The editor's context-menu filter with a real editor window: a request outside the client
+// area is answered with 0 and reaches nobody; one inside takes the standard road, which gives
+// the editor the focus and hands the request, unchanged, to the rich-edit control's own window
+// procedure exactly once.
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Application.h"
+#include "Unit1.h"
+
+namespace {
+
+struct TCall {
+  UINT msg;
+  WPARAM wparam;
+  LPARAM lparam;
+};
+
+// The program's editor, with a spy between it and the rich-edit control's own procedure.
+class TSpiedRichEdit : public TplRichEdit {
+ public:
+  using TplRichEdit::TplRichEdit;
+  static inline std::vector<TCall> calls;
+
+ protected:
+  void HandleCreated() override {
+    TplRichEdit::HandleCreated();
+    original_ = DefWndProc;
+    DefWndProc = &Spy;
+  }
+
+ private:
+  static LRESULT CALLBACK Spy(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    if (msg == WM_CONTEXTMENU) calls.push_back({msg, wparam, lparam});
+    return CallWindowProcW(original_, hwnd, msg, wparam, lparam);
+  }
+  static inline WNDPROC original_ = nullptr;
+};
+
+int32_t Pack(LONG x, LONG y) {
+  return static_cast<int32_t>((static_cast<uint32_t>(y) & 0xFFFF) << 16 |
+                              (static_cast<uint32_t>(x) & 0xFFFF));
+}
+
+void PumpMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+// A shown form with a button (which holds the focus) and the editor below it, set up as the
+// program sets up its own.
+class ContextMenuFilter : public testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = std::make_unique<vcl::TForm>(nullptr);
+    form_->SetClientWidth(484);
+    form_->SetClientHeight(375);
+    button_ = new vcl::TButton(form_.get());
+    button_->SetParent(form_.get());
+    editor_ = new TSpiedRichEdit(form_.get());
+    editor_->SetParent(form_.get());
+    editor_->SetAlign(vcl::TAlign::alClient);
+    editor_->SetWordWrap(false);
+    editor_->SetScrollBars(vcl::TScrollStyle::ssBoth);
+    editor_->SetHideScrollBars(false);
+    form_->Show();
+    SetForegroundWindow(form_->Handle());
+    PumpMessages();
+    button_->SetFocus();
+    ASSERT_EQ(GetFocus(), button_->Handle());
+    TSpiedRichEdit::calls.clear();
+  }
+  void TearDown() override { form_.reset(); }
+
+  std::unique_ptr<vcl::TForm> form_;
+  vcl::TButton* button_ = nullptr;
+  TSpiedRichEdit* editor_ = nullptr;
+};
+
+TEST_F(ContextMenuFilter, RequestsOutsideTheClientAreaStopAtTheFilter) {
+  HWND hwnd = editor_->Handle();
+  RECT window;
+  GetWindowRect(hwnd, &window);
+  const POINT o = editor_->ClientOrigin();
+  const RECT c = editor_->ClientRect();
+  const struct {
+    const char* name;
+    LONG x, y;
+  } cases[] = {
+      {"vertical scroll bar", o.x + c.right + 2, o.y + c.bottom / 2},
+      {"horizontal scroll bar", o.x + c.right / 2, o.y + c.bottom + 2},
+      {"square between the scroll bars", o.x + c.right + 2, o.y + c.bottom + 2},
+      {"left border", window.left, o.y + 5},
+      {"one past the right edge", o.x + c.right, o.y},
+      {"one past the bottom edge", o.x, o.y + c.bottom},
+      {"one before the left edge", o.x - 1, o.y},
+      {"one above the top edge", o.x, o.y - 1},
+      {"no position (-1, -1)", -1, -1},
+  };
+  for (const auto& p : cases) {
+    const int32_t result = editor_->Perform(WM_CONTEXTMENU, reinterpret_cast<int32_t>(hwnd),
+                                            Pack(p.x, p.y));
+    EXPECT_EQ(result, 0) << p.name;
+    EXPECT_EQ(GetFocus(), button_->Handle()) << p.name;
+    EXPECT_TRUE(TSpiedRichEdit::calls.empty()) << p.name;
+    TSpiedRichEdit::calls.clear();
+  }
+  // The same through the window itself, as the system delivers the request.
+  EXPECT_EQ(SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd),
+                         Pack(o.x + c.right + 2, o.y + 3)),
+            0);
+  EXPECT_EQ(GetFocus(), button_->Handle());
+  EXPECT_TRUE(TSpiedRichEdit::calls.empty());
+}
+
+TEST_F(ContextMenuFilter, RequestsInsideFocusTheEditorAndReachTheControlOnceUnchanged) {
+  HWND hwnd = editor_->Handle();
+  const POINT o = editor_->ClientOrigin();
+  const RECT c = editor_->ClientRect();
+  const struct {
+    const char* name;
+    LONG x, y;
+  } cases[] = {
+      {"client (0, 0)", o.x, o.y},
+      {"bottom-right client pixel", o.x + c.right - 1, o.y + c.bottom - 1},
+      {"middle of the text", o.x + c.right / 2, o.y + c.bottom / 2},
+  };
+  for (const auto& p : cases) {
+    button_->SetFocus();
+    TSpiedRichEdit::calls.clear();
+    const int32_t lparam = Pack(p.x, p.y);
+    const LRESULT result =
+        SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(button_->Handle()), lparam);
+    EXPECT_EQ(result, 0) << p.name;
+    EXPECT_EQ(GetFocus(), hwnd) << p.name;
+    EXPECT_EQ(form_->ActiveControl(), editor_) << p.name;
+    ASSERT_EQ(TSpiedRichEdit::calls.size(), 1u) << p.name;
+    EXPECT_EQ(TSpiedRichEdit::calls[0].msg, static_cast<UINT>(WM_CONTEXTMENU)) << p.name;
+    EXPECT_EQ(TSpiedRichEdit::calls[0].wparam, reinterpret_cast<WPARAM>(button_->Handle()))
+        << p.name;
+    EXPECT_EQ(TSpiedRichEdit::calls[0].lparam, lparam) << p.name;
+  }
+}
+
+TEST_F(ContextMenuFilter, TheHandlerTableHoldsOnlyTheContextMenuEntry) {
+  const auto& messages = TplRichEdit::ClassInfo.Messages;
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages.begin()->Msg, static_cast<uint32_t>(WM_CONTEXTMENU));
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+#include "Application.h"
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include <ole2.h>
+
+#include "ComCtrls.h"
+#include "Consts.h"
+#include "ErrorText.h"
+#include "Exceptions.h"
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "StdCtrls.h"
+
+namespace vcl {
+
+const TClassInfo TApplication::ClassInfo{.Name = L"TApplication", .Parent = &TComponent::ClassInfo};
+
+TApplication* Application = nullptr;
+
+namespace {
+
+std::wstring ExecutablePath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+HICON LoadApplicationIcon(int sizeMetric) {
+  const int size = GetSystemMetrics(sizeMetric);
+  if (auto icon = static_cast<HICON>(
+          LoadImageW(HInstance(), L"MAINICON", IMAGE_ICON, size, size, LR_SHARED)))
+    return icon;
+  return LoadIconW(nullptr, IDI_APPLICATION);
+}
+
+// The file name of the module that holds address: the allocation base of the memory it lies in
+// is the module's handle (this works on every Windows, unlike a look-up by address).
+std::wstring ModuleNameOf(const void* address) {
+  MEMORY_BASIC_INFORMATION info{};
+  if (!address || !VirtualQuery(address, &info, sizeof info)) return {};
+  wchar_t path[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(static_cast<HMODULE>(info.AllocationBase), path, MAX_PATH);
+  return std::wstring(FileNameOf({path, n}));
+}
+
+std::wstring Widen(const char* text) {
+  const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+  std::wstring wide(n > 0 ? n - 1 : 0, L'\0');
+  if (n > 1) MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), n);
+  return wide;
+}
+
+// The top-level handler: an exception that left the program's entry point ends the process
+// after a task-modal box, with exit code 1. Static destructors still run (std::exit).
+[[noreturn]] void ReportUncaughtException() {
+  std::wstring text;
+  try {
+    if (std::exception_ptr current = std::current_exception()) std::rethrow_exception(current);
+    std::abort();
+  } catch (const Exception& e) {
+    text = TopLevelErrorText(e.ClassName(), ModuleNameOf(e.Address()),
+                             static_cast<uint32_t>(reinterpret_cast<uintptr_t>(e.Address())),
+                             e.Message());
+  } catch (const std::bad_alloc&) {
+    text = TopLevelErrorText(L"EOutOfMemory", ModuleNameOf(nullptr), 0, consts::SOutOfMemory);
+  } catch (const std::exception& e) {
+    text = TopLevelErrorText(L"Exception", ModuleNameOf(nullptr), 0, Widen(e.what()));
+  } catch (...) {
+    text = TopLevelErrorText(L"Exception", ModuleNameOf(nullptr), 0, consts::SUnknownException);
+  }
+  const std::wstring caption(consts::SApplicationError);
+  MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  std::exit(1);
+}
+
+// Disables the thread's visible, enabled top-level windows (all but the box's owner, which the
+// box disables itself) while an error box is open.
+class TDisabledTaskWindows {
+ public:
+  explicit TDisabledTaskWindows(HWND owner) : owner_(owner) {
+    EnumThreadWindows(GetCurrentThreadId(), &Disable, reinterpret_cast<LPARAM>(this));
+  }
+  ~TDisabledTaskWindows() {
+    for (HWND hwnd : disabled_) EnableWindow(hwnd, TRUE);
+  }
+  TDisabledTaskWindows(const TDisabledTaskWindows&) = delete;
+  TDisabledTaskWindows& operator=(const TDisabledTaskWindows&) = delete;
+
+ private:
+  static BOOL CALLBACK Disable(HWND hwnd, LPARAM self) {
+    auto* me = reinterpret_cast<TDisabledTaskWindows*>(self);
+    if (hwnd != me->owner_ && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
+      EnableWindow(hwnd, FALSE);
+      me->disabled_.push_back(hwnd);
+    }
+    return TRUE;
+  }
+
+  HWND owner_;
+  std::vector<HWND> disabled_;
+};
+
+// The classes that a stored layout may name.
+void RegisterStandardClasses() {
+  for (TClass cls : {&TPanel::ClassInfo, &TButton::ClassInfo, &TRichEdit::ClassInfo})
+    RegisterComponentClass(cls);
+}
+
+}  // namespace
+
+int StartupShowCommand() {
+  STARTUPINFOW info{};
+  info.cb = sizeof info;
+  GetStartupInfoW(&info);
+  return (info.dwFlags & STARTF_USESHOWWINDOW) ? info.wShowWindow : SW_SHOWDEFAULT;
+}
+
+TApplication::TApplication() : TComponent(nullptr) {
+  std::set_terminate(&ReportUncaughtException);
+  oleInitialized_ = SUCCEEDED(OleInitialize(nullptr));
+  title_ = ApplicationTitleFromPath(ExecutablePath());
+  icon_ = LoadApplicationIcon(SM_CXICON);
+  smallIcon_ = LoadApplicationIcon(SM_CXSMICON);
+  RegisterStandardClasses();
+  CreateHandle();
+}
+
+TApplication::~TApplication() {
+  DestroyComponents();
+  if (handle_) DestroyWindow(handle_);
+  if (oleInitialized_) OleUninitialize();
+}
+
+void TApplication::CreateHandle() {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = &TApplication::WndProc;
+  wc.hInstance = HInstance();
+  wc.hIcon = icon_;
+  wc.lpszClassName = L"TApplication";
+  RegisterClassExW(&wc);
+  handle_ = CreateWindowExW(0, L"TApplication", title_.c_str(),
+                            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                            0, 0, 0, 0, nullptr, nullptr, HInstance(), nullptr);
+  if (handle_) {
+    SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  }
+}
+
+LRESULT CALLBACK TApplication::WndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  try {
+    switch (msg) {
+      case WM_QUERYENDSESSION:
+        return TRUE;  // the program never objects to the session ending
+      case WM_ENDSESSION:
+        if (wparam && Application) Application->EndSession();
+        return 0;
+      case WM_CLOSE:
+        if (Application && Application->mainForm_) Application->mainForm_->Close();
+        return 0;
+      default:
+        break;
+    }
+  } catch (...) {
+    if (Application) Application->HandleException(Application);
+    return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+void TApplication::FormCreated(TCustomForm* form) {
+  if (mainForm_) return;
+  form->HandleNeeded();
+  mainForm_ = form;
+}
+
+void TApplication::ApplyStartupShowCommand() {
+  switch (StartupShowCommand()) {
+    case SW_SHOWMAXIMIZED:
+      mainForm_->SetWindowState(TWindowState::wsMaximized);
+      break;
+    case SW_SHOWMINNOACTIVE:
+      mainForm_->SetWindowState(TWindowState::wsMinimized);
+      break;
+    default:
+      break;
+  }
+}
+
+void TApplication::Run() {
+  if (mainForm_ && showMainForm_) {
+    ApplyStartupShowCommand();
+    mainForm_->Show();
+  }
+  while (!terminated_) {
+    try {
+      // With nothing waiting there is no idle work of our own: block until a message comes.
+      if (!ProcessMessage()) WaitMessage();
+    } catch (...) {
+      HandleException(this);
+    }
+  }
+}
+
+void TApplication::Terminate() { PostQuitMessage(0); }
+
+bool TApplication::ProcessMessage() {
+  MSG msg;
+  if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (msg.message == WM_QUIT) {
+    terminated_ = true;
+  } else if (!IsPreProcessMessage(msg)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return true;
+}
+
+bool TApplication::IsPreProcessMessage(MSG& msg) { return IsDialogKey(msg); }
+
+// Tab and Shift+Tab move the focus along the form's tab order, unless the focused control
+// takes the Tab key itself.
+bool TApplication::IsDialogKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB) return false;
+  if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+  TWinControl* control = nullptr;
+  for (HWND hwnd = msg.hwnd; hwnd && !control; hwnd = GetParent(hwnd))
+    control = TWinControl::FromHandle(hwnd);
+  if (!control || control->WantsTabKey()) return false;
+  TCustomForm* form = GetParentForm(control);
+  if (!form) return false;
+  TWinControl* current = form->ActiveControl() ? form->ActiveControl() : control;
+  form->SelectNext(current, GetKeyState(VK_SHIFT) >= 0, true);
+  return true;
+}
+
+void TApplication::HandleException(TObject*) {
+  try {
+    throw;
+  } catch (const EAbort&) {
+  } catch (const Exception& e) {
+    ShowException(e.Message());
+  } catch (const std::bad_alloc&) {
+    ShowException(consts::SOutOfMemory);
+  } catch (const std::exception& e) {
+    ShowException(Widen(e.what()));
+  } catch (...) {
+    ShowException(consts::SUnknownException);
+  }
+}
+
+void TApplication::ShowException(std::wstring_view message) {
+  HWND owner = GetActiveWindow();
+  if (!owner) owner = handle_;
+  TDisabledTaskWindows disabled(owner);
+  MessageBoxW(owner, WithFinalPeriod(message).c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void TApplication::EndSession() {
+  terminated_ = true;
+  std::exit(0);
+}
+
+namespace {
+
+// The application object exists before the entry point runs and is destroyed, with the forms
+// it owns, when the process ends normally.
+struct TApplicationInstance {
+  std::unique_ptr<TApplication> app = std::make_unique<TApplication>();
+  TApplicationInstance() { Application = app.get(); }
+  ~TApplicationInstance() {
+    app.reset();
+    Application = nullptr;
+  }
+} applicationInstance;
+
+}  // namespace
+
+}  // namespace vcl

@@ -1,0 +1,92 @@
+// The application object: start-up, the message loop, the main form, the title and icon, and
+// the reporting of exceptions. It exists, with a hidden window of its own, before the program's
+// entry point runs.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <windows.h>
+
+#include "Component.h"
+
+namespace vcl {
+
+class TCustomForm;
+
+class TApplication : public TComponent {
+  VCL_CLASS(TApplication)
+ public:
+  TApplication();
+  ~TApplication() override;
+
+  void Initialize() {}
+  [[nodiscard]] bool MainFormOnTaskBar() const { return mainFormOnTaskBar_; }
+  void SetMainFormOnTaskBar(bool value) { mainFormOnTaskBar_ = value; }
+  [[nodiscard]] bool ShowMainForm() const { return showMainForm_; }
+  void SetShowMainForm(bool value) { showMainForm_ = value; }
+  [[nodiscard]] TCustomForm* MainForm() const { return mainForm_; }
+  [[nodiscard]] const std::wstring& Title() const { return title_; }
+  void SetTitle(std::wstring value) { title_ = std::move(value); }
+  [[nodiscard]] HICON Icon() const { return icon_; }
+  [[nodiscard]] HICON SmallIcon() const { return smallIcon_; }
+  [[nodiscard]] bool Terminated() const { return terminated_; }
+  // The hidden application window.
+  [[nodiscard]] HWND Handle() const { return handle_; }
+
+  // Creates a form of class T owned by the application. reference holds the new form from the
+  // moment it exists (so OnCreate can use it) and is set back to null if construction fails.
+  // The first form created becomes the main form.
+  template <class T>
+  void CreateForm(T*& reference) {
+    reference = new T(this);
+    try {
+      reference->Construct();
+    } catch (...) {
+      DestroyComponent(std::exchange(reference, nullptr));
+      throw;
+    }
+    FormCreated(reference);
+  }
+
+  // Shows the main form and runs the message loop until the application terminates.
+  void Run();
+  // Asks the loop to end: posts the quit message.
+  void Terminate();
+  // One pass of the loop: handles one waiting message; false when none was waiting.
+  bool ProcessMessage();
+  // Reports the exception being handled: call from inside a catch block. EAbort is silent;
+  // any other shows an error box with the message (and a final "."), the title as caption.
+  void HandleException(TObject* sender);
+  void ShowException(std::wstring_view message);
+  // Windows is ending the session: shut down now, with exit code 0.
+  [[noreturn]] void EndSession();
+
+ private:
+  void FormCreated(TCustomForm* form);
+  void ApplyStartupShowCommand();
+  bool IsPreProcessMessage(MSG& msg);
+  bool IsDialogKey(const MSG& msg);
+  void CreateHandle();
+  static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+
+  bool mainFormOnTaskBar_ = false;
+  bool showMainForm_ = true;
+  bool terminated_ = false;
+  TCustomForm* mainForm_ = nullptr;
+  std::wstring title_;
+  HICON icon_ = nullptr;
+  HICON smallIcon_ = nullptr;
+  HWND handle_ = nullptr;
+  bool oleInitialized_ = false;
+};
+
+// The one application object.
+extern TApplication* Application;
+
+// The show command that the process was started with: the start-up information's show-window
+// value when it carries one, else SW_SHOWDEFAULT (10).
+[[nodiscard]] int StartupShowCommand();
+
+}  // namespace vcl

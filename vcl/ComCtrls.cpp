@@ -1,0 +1,144 @@
+#include "ComCtrls.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include <richedit.h>
+
+#include "Consts.h"
+#include "Exceptions.h"
+#include "RichEditStreamIn.h"
+#include "SystemLibrary.h"
+#include "TextEncoding.h"
+
+namespace vcl {
+
+const TClassInfo TCustomRichEdit::ClassInfo{
+    .Name = L"TCustomRichEdit",
+    .Parent = &TCustomMemo::ClassInfo,
+    .Properties = {BoolProperty<&TCustomRichEdit::SetHideScrollBars>(L"HideScrollBars"),
+                   BoolProperty<&TCustomRichEdit::SetPlainText>(L"PlainText")}};
+
+const TClassInfo TRichEdit::ClassInfo{.Name = L"TRichEdit",
+                                      .Parent = &TCustomRichEdit::ClassInfo,
+                                      .Factory = &NewComponent<TRichEdit>};
+
+// The rich edit's lines: loading a document replaces the control's content.
+class TCustomRichEdit::TRichEditStrings final : public TStrings {
+ public:
+  explicit TRichEditStrings(TCustomRichEdit& edit) : edit_(edit) {}
+  void LoadFromStream(TStream& stream) override;
+
+ private:
+  TCustomRichEdit& edit_;
+};
+
+namespace {
+
+// The encoding that the stream's first bytes announce; the stream is left where it was.
+TByteOrderMark ProbeStream(TStream& stream) {
+  const int64_t start = stream.Position();
+  uint8_t head[3];
+  size_t got = 0;
+  while (got < sizeof head) {
+    const size_t n = stream.Read(head + got, sizeof head - got);
+    if (n == 0) break;
+    got += n;
+  }
+  stream.Seek(start);
+  return ProbeByteOrderMark({head, got});
+}
+
+}  // namespace
+
+void TCustomRichEdit::TRichEditStrings::LoadFromStream(TStream& stream) {
+  HWND hwnd = edit_.Handle();
+  const int64_t start = stream.Position();
+  const TByteOrderMark mark = ProbeStream(stream);
+  // Windows cuts RTF streamed in at the control's text limit (32767 characters unless raised);
+  // plain text it does not. Raised here so that a long document always loads whole.
+  SendMessageW(hwnd, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+  if (!edit_.PlainText()) {
+    if (StreamInRtf(hwnd, stream)) return;
+    // Not RTF, or RTF the engine stopped at: the whole file again, as plain text.
+    stream.Seek(start);
+    edit_.DiscardContent();
+    hwnd = edit_.Handle();
+  }
+  if (!StreamInPlainText(hwnd, stream, mark.Encoding)) Raise<EOutOfResources>(consts::SReadError);
+}
+
+TCustomRichEdit::TCustomRichEdit(TComponent* owner)
+    : TCustomMemo(owner), lines_(std::make_unique<TRichEditStrings>(*this)) {}
+
+TCustomRichEdit::~TCustomRichEdit() = default;
+
+TStrings& TCustomRichEdit::Lines() { return *lines_; }
+
+void TCustomRichEdit::CreateParams(TCreateParams& params) {
+  LoadRichEditLibrary();
+  TCustomMemo::CreateParams(params);
+  params.SystemClass = L"RICHEDIT20W";
+  if (!hideScrollBars_) params.Style |= ES_DISABLENOSCROLL;
+}
+
+void TCustomRichEdit::HandleCreated() {
+  // Without word wrap the lines run on to the right: a target line width of 1 with no device
+  // turns wrapping off.
+  if (!WordWrap()) SendMessageW(Handle(), EM_SETTARGETDEVICE, 0, 1);
+}
+
+void TCustomRichEdit::DiscardContent() {
+  if (!HandleAllocated() || GetWindowTextLengthW(Handle()) == 0) return;
+  DestroyHandle();
+  HandleNeeded();
+}
+
+namespace {
+
+DWORD CALLBACK AppendOut(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* written) {
+  try {
+    reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(buffer),
+                                                   static_cast<size_t>(count));
+    *written = count;
+    return 0;
+  } catch (...) {
+    return 1;  // out of memory: the copy ends here
+  }
+}
+
+struct TReadCursor {
+  const std::string* data;
+  size_t position;
+};
+
+DWORD CALLBACK ReadIn(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* read) {
+  auto* cursor = reinterpret_cast<TReadCursor*>(cookie);
+  const size_t n = std::min(static_cast<size_t>(count), cursor->data->size() - cursor->position);
+  std::memcpy(buffer, cursor->data->data() + cursor->position, n);
+  cursor->position += n;
+  *read = static_cast<LONG>(n);
+  return 0;
+}
+
+}  // namespace
+
+void TCustomRichEdit::SaveContent() {
+  savedContent_.clear();
+  if (GetWindowTextLengthW(Handle()) == 0) return;
+  EDITSTREAM out{reinterpret_cast<DWORD_PTR>(&savedContent_), 0, &AppendOut};
+  SendMessageW(Handle(), EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&out));
+}
+
+void TCustomRichEdit::RestoreContent() {
+  if (savedContent_.empty()) return;
+  SendMessageW(Handle(), EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+  TReadCursor cursor{&savedContent_, 0};
+  EDITSTREAM in{reinterpret_cast<DWORD_PTR>(&cursor), 0, &ReadIn};
+  SendMessageW(Handle(), EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&in));
+  savedContent_.clear();
+  savedContent_.shrink_to_fit();
+}
+
+}  // namespace vcl

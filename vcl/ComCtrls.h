@@ -1,0 +1,51 @@
+// The rich edit: a memo made from the RichEdit 2.0 control, whose lines load a document as RTF
+// or, when the control rejects that, as plain text.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "StdCtrls.h"
+
+namespace vcl {
+
+class TCustomRichEdit : public TCustomMemo {
+  VCL_CLASS(TCustomRichEdit)
+ public:
+  explicit TCustomRichEdit(TComponent* owner);
+  ~TCustomRichEdit() override;
+
+  [[nodiscard]] bool HideScrollBars() const { return hideScrollBars_; }
+  void SetHideScrollBars(bool value) { ChangeStyle(hideScrollBars_, value); }
+  // Whether documents load as plain text only, without trying RTF first.
+  [[nodiscard]] bool PlainText() const { return plainText_; }
+  void SetPlainText(bool value) { plainText_ = value; }
+
+  TStrings& Lines() override;
+
+  // Empties the control. A large content is slow for the engine to replace, so the window is
+  // made anew instead, which is fast whatever it held.
+  void DiscardContent();
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void HandleCreated() override;
+  void SaveContent() override;
+  void RestoreContent() override;
+
+ private:
+  class TRichEditStrings;
+
+  std::unique_ptr<TRichEditStrings> lines_;
+  bool hideScrollBars_ = true;
+  bool plainText_ = false;
+  std::string savedContent_;  // RTF carried across a re-creation of the window
+};
+
+class TRichEdit : public TCustomRichEdit {
+  VCL_CLASS(TRichEdit)
+ public:
+  using TCustomRichEdit::TCustomRichEdit;
+};
+
+}  // namespace vcl

@@ -1,0 +1,86 @@
+// Standard controls made from the system's window classes: the push button and the edit
+// controls' common ground.
+#pragma once
+
+#include "Controls.h"
+#include "Strings.h"
+
+namespace vcl {
+
+class TButton : public TWinControl {
+  VCL_CLASS(TButton)
+ public:
+  explicit TButton(TComponent* owner);
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+};
+
+enum class TBorderStyle : uint8_t { bsNone, bsSingle };
+
+class TCustomEdit : public TWinControl {
+  VCL_CLASS(TCustomEdit)
+ public:
+  explicit TCustomEdit(TComponent* owner);
+
+  [[nodiscard]] TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle value);
+  [[nodiscard]] bool HideSelection() const { return hideSelection_; }
+  void SetHideSelection(bool value);
+  [[nodiscard]] bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool value);
+  [[nodiscard]] int MaxLength() const { return maxLength_; }
+  void SetMaxLength(int value) { maxLength_ = value; }
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  // Sets a style property: a window that exists already is made again with it.
+  template <class T>
+  void ChangeStyle(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    RecreateWnd();
+  }
+
+  // The standard handling of a context-menu request: the control takes the focus,
+  // OnContextPopup may handle the request, and otherwise the control's own window procedure
+  // gets it, unchanged.
+  void WMContextMenu(TMessage& message);
+
+ private:
+  TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
+  bool hideSelection_ = true;
+  bool readOnly_ = false;
+  int maxLength_ = 0;
+};
+
+enum class TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+class TCustomMemo : public TCustomEdit {
+  VCL_CLASS(TCustomMemo)
+ public:
+  using TCustomEdit::TCustomEdit;
+
+  [[nodiscard]] bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool value) { ChangeStyle(wordWrap_, value); }
+  [[nodiscard]] TScrollStyle ScrollBars() const { return scrollBars_; }
+  void SetScrollBars(TScrollStyle value) { ChangeStyle(scrollBars_, value); }
+  [[nodiscard]] bool WantReturns() const { return wantReturns_; }
+  void SetWantReturns(bool value) { wantReturns_ = value; }
+  [[nodiscard]] bool WantTabs() const { return wantTabs_; }
+  void SetWantTabs(bool value) { wantTabs_ = value; }
+  bool WantsTabKey() const override { return wantTabs_; }
+
+  [[nodiscard]] virtual TStrings& Lines() = 0;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+
+ private:
+  bool wordWrap_ = true;
+  TScrollStyle scrollBars_ = TScrollStyle::ssNone;
+  bool wantReturns_ = true;
+  bool wantTabs_ = false;
+};
+
+}  // namespace vcl
