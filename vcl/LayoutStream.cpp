@@ -54,6 +54,10 @@ std::wstring Hex(uint32_t value, int digits) {
   return text;
 }
 
+std::wstring ByteCount(size_t count) {
+  return std::to_wstring(count) + (count == 1 ? L" byte" : L" bytes");
+}
+
 bool IsHighSurrogate(uint32_t unit) {
   return unit >= 0xD800 && unit <= 0xDBFF;
 }
@@ -82,7 +86,8 @@ class TLayoutWriter {
   }
 
   void Signature() {
-    out_.insert(out_.end(), std::begin(kLayoutSignature), std::end(kLayoutSignature));
+    // Byte by byte: GCC 12 misreads a range insert into the empty vector as an overflow.
+    for (const uint8_t byte : kLayoutSignature) out_.push_back(byte);
   }
 
  private:
@@ -177,7 +182,7 @@ class TLayoutReader {
     pos_ = std::size(kLayoutSignature);
     TLayoutNode root = Component(1);
     if (pos_ != bytes_.size())
-      Fail(pos_, std::to_wstring(bytes_.size() - pos_) + L" bytes follow the root component");
+      Fail(pos_, L"extra data after the root component (" + ByteCount(Left()) + L")");
     return root;
   }
 
@@ -191,8 +196,10 @@ class TLayoutReader {
 
   void Need(size_t count, std::wstring_view what) {
     if (count > Left())
-      Fail(pos_, L"the stream ends inside " + std::wstring(what) + L" (needs " +
-                     std::to_wstring(count) + L" bytes, " + std::to_wstring(Left()) + L" left)");
+      Fail(pos_, L"the stream ends inside " + std::wstring(what) +
+                     (count == 1 ? L""
+                                 : L" (needs " + ByteCount(count) + L", " +
+                                       std::to_wstring(Left()) + L" left)"));
   }
 
   uint8_t Byte(std::wstring_view what) {
@@ -229,7 +236,7 @@ class TLayoutReader {
     const uint32_t count = UInt32(L"a string's length");
     if (count > Left() / 2)
       Fail(at, L"a string of " + std::to_wstring(count) + L" characters runs past the end (" +
-                   std::to_wstring(Left()) + L" bytes left)");
+                   ByteCount(Left()) + L" left)");
     std::wstring text;
     text.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {

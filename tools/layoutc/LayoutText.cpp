@@ -1,5 +1,7 @@
 #include "LayoutText.h"
 
+#include "LayoutStream.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -12,8 +14,8 @@ namespace {
 
 // The binary form's limits; the parser reports them with a line number rather than leaving the
 // writer to refuse the tree.
-constexpr int kMaxDepth = 32;
-constexpr size_t kMaxNameLength = 255;
+constexpr int kMaxDepth = vcl::kMaxLayoutDepth;
+constexpr size_t kMaxNameLength = vcl::kMaxLayoutNameLength;
 
 bool IsNameStart(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
