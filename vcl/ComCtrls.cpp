@@ -36,15 +36,20 @@ class TCustomRichEdit::TRichEditStrings final : public TStrings {
 
 namespace {
 
-// The encoding that the stream's first bytes announce; the stream is left where it was.
+// The encoding that the stream's first bytes announce; the stream is left where it was. A read
+// that fails here is left to the passes, which then fail and report it.
 TByteOrderMark ProbeStream(TStream& stream) {
   const int64_t start = stream.Position();
   uint8_t head[3];
   size_t got = 0;
-  while (got < sizeof head) {
-    const size_t n = stream.Read(head + got, sizeof head - got);
-    if (n == 0) break;
-    got += n;
+  try {
+    while (got < sizeof head) {
+      const size_t n = stream.Read(head + got, sizeof head - got);
+      if (n == 0) break;
+      got += n;
+    }
+  } catch (const EReadError&) {
+    got = 0;
   }
   stream.Seek(start);
   return ProbeByteOrderMark({head, got});
