@@ -1,0 +1,261 @@
+// The floor that RtfView is measured against: only what the window system needs to show the
+// same document. It loads the rich-edit library, creates a top-level window and a RichEdit 2.0
+// child with the editor's styles and size, streams "RichText.RTF" from the working directory
+// into it with one EM_STREAMIN in the format it is told, and shows the window. No component
+// layer, no stored layout, no format probing, no second pass.
+//
+//   BareRichEditView rtf     SF_RTF, the bytes as they are
+//   BareRichEditView utf8    SF_TEXT | SF_UNICODE, decoded from UTF-8 (a leading mark dropped)
+//   BareRichEditView ansi    SF_TEXT | SF_UNICODE, decoded from the ANSI code page
+//
+// A document that cannot be opened is reported in a message box, then the empty window shows.
+#include <windows.h>
+
+#include <richedit.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"BareRichEditView";
+constexpr wchar_t kDocument[] = L"RichText.RTF";
+constexpr size_t kChunkSize = 64 * 1024;
+
+// RtfView's window: a client area of 484 x 375, the editor below a 33-pixel panel.
+constexpr int kClientWidth = 484;
+constexpr int kClientHeight = 375;
+constexpr int kEditorTop = 33;
+
+enum class TFormat { Rtf, Utf8, Ansi };
+
+// Reads the file a chunk at a time and hands it over as it is.
+struct TRawReader {
+  HANDLE file;
+  bool failed = false;
+
+  static DWORD CALLBACK Callback(DWORD_PTR cookie, BYTE* buffer, LONG size, LONG* done) {
+    auto& reader = *reinterpret_cast<TRawReader*>(cookie);
+    // Fill the whole buffer: the engine tells RTF from other text by the first chunk alone.
+    DWORD total = 0;
+    while (total < static_cast<DWORD>(size)) {
+      DWORD n = 0;
+      if (!ReadFile(reader.file, buffer + total, static_cast<DWORD>(size) - total, &n, nullptr)) {
+        reader.failed = true;
+        *done = 0;
+        return ERROR_READ_FAULT;
+      }
+      if (n == 0) break;
+      total += n;
+    }
+    *done = static_cast<LONG>(total);
+    return 0;
+  }
+};
+
+// Reads the file a chunk at a time, decodes each chunk with MultiByteToWideChar (carrying an
+// incomplete character over to the next one) and hands over UTF-16 text. CR LF is kept within
+// one hand-over: Wine's engine makes a CR at the end of one chunk and an LF at the start of the
+// next two paragraph breaks.
+struct TDecodingReader {
+  HANDLE file;
+  UINT codePage;
+  std::vector<char> bytes = std::vector<char>(kChunkSize);
+  size_t carried = 0;  // bytes of an incomplete character at the start of bytes
+  std::wstring text;
+  size_t offset = 0;
+  bool atStart = true;
+  bool ended = false;
+  bool failed = false;
+
+  // How many of the n bytes form complete characters.
+  [[nodiscard]] size_t CompleteLength(size_t n) const {
+    if (codePage == CP_UTF8) {
+      size_t i = n;
+      // Back up over continuation bytes to the last lead byte; keep it if its sequence is whole.
+      size_t back = 0;
+      while (i > 0 && back < 4 && (static_cast<unsigned char>(bytes[i - 1]) & 0xC0) == 0x80) {
+        --i;
+        ++back;
+      }
+      if (i == 0) return n;
+      const auto lead = static_cast<unsigned char>(bytes[i - 1]);
+      const size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      return back + 1 >= need ? n : i - 1;
+    }
+    size_t i = 0;
+    while (i < n) {
+      const size_t step = IsDBCSLeadByteEx(codePage, static_cast<BYTE>(bytes[i])) ? 2 : 1;
+      if (i + step > n) break;
+      i += step;
+    }
+    return i;
+  }
+
+  bool Decode() {
+    text.erase(0, offset);
+    offset = 0;
+    DWORD n = 0;
+    if (!ReadFile(file, bytes.data() + carried, static_cast<DWORD>(bytes.size() - carried), &n,
+                  nullptr)) {
+      return false;
+    }
+    size_t have = carried + n;
+    const size_t complete = n == 0 ? have : CompleteLength(have);
+    if (n == 0) ended = true;
+    size_t from = 0;
+    if (atStart && have >= 3 && codePage == CP_UTF8 && bytes[0] == '\xEF' && bytes[1] == '\xBB' &&
+        bytes[2] == '\xBF') {
+      from = 3;
+    }
+    if (have > 0) atStart = false;
+    if (complete > from) {
+      const int count = MultiByteToWideChar(codePage, 0, bytes.data() + from,
+                                            static_cast<int>(complete - from), nullptr, 0);
+      const size_t old = text.size();
+      text.resize(old + static_cast<size_t>(count));
+      MultiByteToWideChar(codePage, 0, bytes.data() + from, static_cast<int>(complete - from),
+                          text.data() + old, count);
+    }
+    carried = have - complete;
+    std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(complete),
+              bytes.begin() + static_cast<std::ptrdiff_t>(have), bytes.begin());
+    return true;
+  }
+
+  static DWORD CALLBACK Callback(DWORD_PTR cookie, BYTE* buffer, LONG size, LONG* done) {
+    auto& reader = *reinterpret_cast<TDecodingReader*>(cookie);
+    *done = 0;
+    while (!reader.ended && reader.text.size() - reader.offset < 2) {
+      if (!reader.Decode()) {
+        reader.failed = true;
+        return ERROR_READ_FAULT;
+      }
+    }
+    const size_t available = reader.text.size() - reader.offset;
+    size_t count = std::min(available, static_cast<size_t>(size) / sizeof(wchar_t));
+    if (count >= 2 && (count < available || !reader.ended) &&
+        reader.text[reader.offset + count - 1] == L'\r') {
+      --count;
+    }
+    std::copy_n(reader.text.data() + reader.offset, count, reinterpret_cast<wchar_t*>(buffer));
+    reader.offset += count;
+    *done = static_cast<LONG>(count * sizeof(wchar_t));
+    return 0;
+  }
+};
+
+[[nodiscard]] bool StreamIn(HWND editor, UINT format, EDITSTREAMCALLBACK callback, void* reader) {
+  EDITSTREAM stream{
+      .dwCookie = reinterpret_cast<DWORD_PTR>(reader), .dwError = 0, .pfnCallback = callback};
+  SendMessageW(editor, EM_STREAMIN, format, reinterpret_cast<LPARAM>(&stream));
+  return stream.dwError == 0;
+}
+
+void ReportOpenFailure(HWND owner, DWORD error) {
+  wchar_t path[MAX_PATH * 2] = L"";
+  GetFullPathNameW(kDocument, static_cast<DWORD>(std::size(path)), path, nullptr);
+  wchar_t* reason = nullptr;
+  FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&reason), 0, nullptr);
+  std::wstring text = std::wstring(L"Cannot open ") + path + L": " + (reason ? reason : L"");
+  if (reason) LocalFree(reason);
+  MessageBoxW(owner, text.c_str(), L"BareRichEditView", MB_OK | MB_ICONERROR);
+}
+
+void Load(HWND window, HWND editor, TFormat format) {
+  HANDLE file = CreateFileW(kDocument, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    ReportOpenFailure(window, GetLastError());
+    return;
+  }
+  bool loaded = false;
+  if (format == TFormat::Rtf) {
+    TRawReader reader{.file = file};
+    loaded = StreamIn(editor, SF_RTF, &TRawReader::Callback, &reader);
+  } else {
+    TDecodingReader reader{.file = file,
+                           .codePage = format == TFormat::Utf8 ? UINT{CP_UTF8} : UINT{CP_ACP}};
+    loaded = StreamIn(editor, SF_TEXT | SF_UNICODE, &TDecodingReader::Callback, &reader);
+  }
+  CloseHandle(file);
+  if (!loaded) MessageBoxW(window, L"The document did not load.", L"BareRichEditView", MB_OK);
+}
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SIZE) {
+    if (HWND editor = GetWindow(window, GW_CHILD)) {
+      MoveWindow(editor, 0, kEditorTop, LOWORD(lParam), std::max(HIWORD(lParam) - kEditorTop, 0),
+                 TRUE);
+    }
+    return 0;
+  }
+  if (message == WM_DESTROY) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+[[nodiscard]] TFormat FormatOf(const wchar_t* argument) {
+  if (wcscmp(argument, L"utf8") == 0) return TFormat::Utf8;
+  if (wcscmp(argument, L"ansi") == 0) return TFormat::Ansi;
+  return TFormat::Rtf;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) {
+  const TFormat format = FormatOf(commandLine);
+
+  wchar_t library[MAX_PATH] = L"";
+  GetSystemDirectoryW(library, MAX_PATH);
+  wcscat_s(library, L"\\RICHED20.DLL");
+  if (!LoadLibraryExW(library, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)) return 1;
+
+  WNDCLASSEXW windowClass{.cbSize = sizeof windowClass,
+                          .lpfnWndProc = &WindowProc,
+                          .hInstance = instance,
+                          .hCursor = LoadCursorW(nullptr, IDC_ARROW),
+                          .hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                          .lpszClassName = kWindowClass};
+  RegisterClassExW(&windowClass);
+
+  // RtfView's frame: a title bar, a sizing frame and a system menu.
+  constexpr DWORD kFrameStyle = WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_CLIPCHILDREN;
+  RECT frame{0, 0, kClientWidth, kClientHeight};
+  AdjustWindowRectEx(&frame, kFrameStyle, FALSE, WS_EX_APPWINDOW);
+  HWND window = CreateWindowExW(WS_EX_APPWINDOW, kWindowClass, L"Form1", kFrameStyle, CW_USEDEFAULT,
+                                CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
+                                nullptr, nullptr, instance, nullptr);
+  if (!window) return 1;
+
+  // RtfView's editor: multi-line, no word wrap, both scroll bars always shown, sunken edge.
+  constexpr DWORD kEditorStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP |
+                                 ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN |
+                                 WS_HSCROLL | WS_VSCROLL | ES_DISABLENOSCROLL;
+  HWND editor =
+      CreateWindowExW(WS_EX_CLIENTEDGE, L"RICHEDIT20W", L"", kEditorStyle, 0, kEditorTop,
+                      kClientWidth, kClientHeight - kEditorTop, window, nullptr, instance, nullptr);
+  if (!editor) return 1;
+  LOGFONTW font{.lfHeight = -11, .lfCharSet = DEFAULT_CHARSET};
+  wcscpy_s(font.lfFaceName, L"Tahoma");
+  SendMessageW(editor, WM_SETFONT, reinterpret_cast<WPARAM>(CreateFontIndirectW(&font)), FALSE);
+  SendMessageW(editor, EM_SETTARGETDEVICE, 0, 1);
+  SendMessageW(editor, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+
+  Load(window, editor, format);
+
+  ShowWindow(window, showCommand);
+  UpdateWindow(window);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return 0;
+}

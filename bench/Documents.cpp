@@ -1,0 +1,277 @@
+#include "Documents.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+namespace bench {
+
+namespace {
+
+constexpr wchar_t kDocumentName[] = L"RichText.RTF";
+
+// A fixed pseudo-random sequence, so that a document is the same from run to run.
+class TRandom {
+ public:
+  [[nodiscard]] uint32_t Next(uint32_t bound) {
+    state_ = state_ * 1664525u + 1013904223u;
+    return (state_ >> 8) % bound;
+  }
+
+ private:
+  uint32_t state_ = 12345;
+};
+
+constexpr std::array<std::wstring_view, 24> kPlainWords = {
+    L"the",    L"quick",  L"brown",     L"fox",    L"jumps",   L"over",  L"lazy",   L"dog",
+    L"window", L"editor", L"paragraph", L"stream", L"format",  L"plain", L"rich",   L"text",
+    L"scroll", L"line",   L"document",  L"viewer", L"morning", L"river", L"silver", L"garden"};
+// Words outside ASCII: Latin letters with accents and Japanese.
+constexpr std::array<std::wstring_view, 6> kAccentedWords = {L"café", L"naïve", L"Größe",
+                                                             L"déjà", L"über",  L"façade"};
+constexpr std::array<std::wstring_view, 4> kJapaneseWords = {L"日本語", L"文書", L"表示",
+                                                             L"読み込み"};
+
+// True if the word survives a round trip through the code page.
+[[nodiscard]] bool Representable(std::wstring_view word, UINT codePage) {
+  BOOL usedDefault = FALSE;
+  const int n =
+      WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, word.data(),
+                          static_cast<int>(word.size()), nullptr, 0, nullptr, &usedDefault);
+  return n > 0 && !usedDefault;
+}
+
+// The vocabulary of a document: every word for UTF-8; for the ANSI code page (and RTF, whose
+// code page is 1252) only those it can hold.
+[[nodiscard]] std::vector<std::wstring_view> Vocabulary(std::optional<UINT> codePage) {
+  std::vector<std::wstring_view> words(kPlainWords.begin(), kPlainWords.end());
+  const auto add = [&](const auto& list) {
+    for (const std::wstring_view word : list) {
+      if (!codePage || Representable(word, *codePage)) words.push_back(word);
+    }
+  };
+  add(kAccentedWords);
+  add(kJapaneseWords);
+  return words;
+}
+
+// WM_GETTEXTLENGTH of plain text in the editor: CR LF, a lone CR and a lone LF are each one
+// paragraph break, which counts two.
+[[nodiscard]] int64_t PlainTextLength(std::wstring_view text) {
+  int64_t length = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+    length += (text[i] == L'\r' || text[i] == L'\n') ? 2 : 1;
+  }
+  return length;
+}
+
+[[nodiscard]] std::string Encode(std::wstring_view text, UINT codePage) {
+  const int n = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()),
+                                    nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n,
+                      nullptr, nullptr);
+  return bytes;
+}
+
+[[nodiscard]] std::wstring Decode(std::string_view bytes, UINT codePage) {
+  const int n =
+      MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  std::wstring text(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
+  return text;
+}
+
+// Lines of 8 to 16 words, each ended by CR LF, until the encoded text reaches size bytes.
+[[nodiscard]] std::wstring PlainText(uint64_t size, UINT codePage) {
+  const auto words = Vocabulary(codePage == CP_UTF8 ? std::nullopt : std::optional(codePage));
+  TRandom random;
+  std::wstring text;
+  uint64_t bytes = 0;
+  std::wstring line;
+  while (bytes < size) {
+    line.clear();
+    const uint32_t count = 8 + random.Next(9);
+    for (uint32_t i = 0; i < count; ++i) {
+      if (i > 0) line += L' ';
+      line += words[random.Next(static_cast<uint32_t>(words.size()))];
+    }
+    line += L"\r\n";
+    bytes += Encode(line, codePage).size();
+    text += line;
+  }
+  return text;
+}
+
+// One word as RTF text: ASCII as it is, a character of code page 1252 as \'hh, anything else
+// as \uN with "?" for readers that do not know \u.
+void AppendRtfWord(std::string& rtf, std::wstring_view word) {
+  for (const wchar_t c : word) {
+    char escaped[16];
+    if (c < 0x80) {
+      rtf += static_cast<char>(c);
+    } else if (const std::string ansi = Encode({&c, 1}, 1252);
+               Representable({&c, 1}, 1252) && ansi.size() == 1) {
+      std::snprintf(escaped, sizeof escaped, "\\'%02x", static_cast<unsigned char>(ansi[0]));
+      rtf += escaped;
+    } else {
+      std::snprintf(escaped, sizeof escaped, "\\u%d?", static_cast<int>(static_cast<int16_t>(c)));
+      rtf += escaped;
+    }
+  }
+}
+
+struct TRtf {
+  std::string bytes;
+  int64_t textLength = 0;
+};
+
+// Paragraphs of runs in several fonts, sizes and colours, bold, italic and underlined, until
+// the document reaches size bytes. The last paragraph has no \par of its own.
+[[nodiscard]] TRtf FormattedRtf(uint64_t size) {
+  static constexpr std::array<std::string_view, 9> kRunStarts = {
+      "",      "\\b ",        "\\i ",         "\\cf2 ",     "\\cf3 ",
+      "\\f1 ", "\\f2\\fs18 ", "\\fs28\\cf4 ", "\\ul\\b\\i "};
+  static constexpr std::array<std::string_view, 4> kParagraphStarts = {
+      "\\pard\\sa60 ", "\\pard\\sa60\\qc ", "\\pard\\li360\\sa60 ", "\\pard\\sa60\\f3 "};
+  TRtf rtf;
+  rtf.bytes =
+      "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n"
+      "{\\fonttbl{\\f0\\fswiss\\fcharset0 Tahoma;}{\\f1\\froman\\fcharset0 Times New Roman;}"
+      "{\\f2\\fmodern\\fcharset0 Courier New;}{\\f3\\fswiss\\fcharset0 Arial;}}\r\n"
+      "{\\colortbl;\\red0\\green0\\blue0;\\red192\\green0\\blue0;\\red0\\green96\\blue160;"
+      "\\red0\\green128\\blue0;}\r\n"
+      "\\viewkind4\\f0\\fs20\r\n";
+  const auto words = Vocabulary(std::nullopt);
+  TRandom random;
+  bool first = true;
+  while (rtf.bytes.size() < size) {
+    if (!first) {
+      rtf.bytes += "\\par\r\n";
+      rtf.textLength += 2;
+    }
+    first = false;
+    rtf.bytes += kParagraphStarts[random.Next(kParagraphStarts.size())];
+    const uint32_t runs = 3 + random.Next(6);
+    for (uint32_t r = 0; r < runs; ++r) {
+      if (r > 0) {
+        rtf.bytes += ' ';
+        rtf.textLength += 1;
+      }
+      const std::string_view start = kRunStarts[random.Next(kRunStarts.size())];
+      if (!start.empty()) {
+        rtf.bytes += '{';
+        rtf.bytes.append(start);
+      }
+      const uint32_t count = 1 + random.Next(4);
+      for (uint32_t i = 0; i < count; ++i) {
+        if (i > 0) {
+          rtf.bytes += ' ';
+          rtf.textLength += 1;
+        }
+        const std::wstring_view word = words[random.Next(static_cast<uint32_t>(words.size()))];
+        AppendRtfWord(rtf.bytes, word);
+        rtf.textLength += static_cast<int64_t>(word.size());
+      }
+      if (!start.empty()) rtf.bytes += "}";
+    }
+  }
+  rtf.bytes += "}\r\n";
+  return rtf;
+}
+
+void WriteWholeFile(const std::wstring& path, std::string_view bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create a document");
+  size_t written = 0;
+  bool ok = true;
+  while (ok && written < bytes.size()) {
+    DWORD n = 0;
+    const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - written, 1 << 20));
+    ok = WriteFile(file, bytes.data() + written, want, &n, nullptr) && n == want;
+    written += n;
+  }
+  CloseHandle(file);
+  if (!ok) throw std::runtime_error("cannot write a document");
+}
+
+}  // namespace
+
+std::vector<TDocumentSpec> StandardDocuments() {
+  constexpr uint64_t kMB = 1'000'000;
+  return {
+      {"text-1mb-utf8", TDocumentFormat::Utf8, 1 * kMB},
+      {"text-1mb-ansi", TDocumentFormat::Ansi, 1 * kMB},
+      {"text-20mb-utf8", TDocumentFormat::Utf8, 20 * kMB},
+      {"text-20mb-ansi", TDocumentFormat::Ansi, 20 * kMB},
+      {"rtf-1mb", TDocumentFormat::Rtf, 1 * kMB},
+      {"rtf-5mb", TDocumentFormat::Rtf, 5 * kMB},
+      {"rtf-5mb-cut", TDocumentFormat::Rtf, 5 * kMB, true},
+      {"missing", TDocumentFormat::Missing, 0},
+  };
+}
+
+std::vector<TDocumentSpec> SmokeDocuments() {
+  return {{"smoke-rtf", TDocumentFormat::Rtf, 2000}, {"smoke-text", TDocumentFormat::Utf8, 2000}};
+}
+
+TDocument MakeDocument(const std::wstring& root, const TDocumentSpec& spec) {
+  TDocument document{.spec = spec, .loadedAs = spec.format};
+  document.directory = root + L"\\" + std::wstring(spec.name.begin(), spec.name.end());
+  CreateDirectoryW(root.c_str(), nullptr);
+  CreateDirectoryW(document.directory.c_str(), nullptr);
+  document.path = document.directory + L"\\" + kDocumentName;
+  DeleteFileW(document.path.c_str());
+
+  std::string bytes;
+  switch (spec.format) {
+    case TDocumentFormat::Missing:
+      return document;
+    case TDocumentFormat::Utf8:
+    case TDocumentFormat::Ansi: {
+      const UINT codePage = spec.format == TDocumentFormat::Utf8 ? CP_UTF8 : GetACP();
+      const std::wstring text = PlainText(spec.size, codePage);
+      if (spec.format == TDocumentFormat::Utf8) bytes = "\xEF\xBB\xBF";
+      bytes += Encode(text, codePage);
+      document.textLength = PlainTextLength(text);
+      break;
+    }
+    case TDocumentFormat::Rtf: {
+      TRtf rtf = FormattedRtf(spec.cutShort ? spec.size + spec.size / 10 : spec.size);
+      bytes = std::move(rtf.bytes);
+      document.textLength = rtf.textLength;
+      if (spec.cutShort) {
+        bytes.resize(spec.size);
+        document.textLength = PlainTextLength(Decode(bytes, CP_ACP));
+        document.loadedAs = TDocumentFormat::Ansi;
+      }
+      break;
+    }
+  }
+  WriteWholeFile(document.path, bytes);
+  document.bytes = bytes.size();
+  return document;
+}
+
+const char* FormatName(TDocumentFormat format) {
+  switch (format) {
+    case TDocumentFormat::Rtf:
+      return "rtf";
+    case TDocumentFormat::Utf8:
+      return "utf8";
+    case TDocumentFormat::Ansi:
+      return "ansi";
+    case TDocumentFormat::Missing:
+      break;
+  }
+  return "missing";
+}
+
+}  // namespace bench

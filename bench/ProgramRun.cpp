@@ -1,0 +1,236 @@
+#include "ProgramRun.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cwctype>
+#include <optional>
+#include <vector>
+
+#include "ProcessCounters.h"
+
+namespace bench {
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+constexpr auto kPollInterval = std::chrono::milliseconds(10);
+// A program busy loading answers a message only once the load is done; a send gives up after
+// this and is tried again.
+constexpr UINT kSendTimeoutMs = 500;
+
+[[nodiscard]] std::string Utf8(std::wstring_view text) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                    0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+                      nullptr, nullptr);
+  return out;
+}
+
+[[nodiscard]] std::wstring ClassName(HWND window) {
+  wchar_t name[128] = L"";
+  GetClassNameW(window, name, static_cast<int>(std::size(name)));
+  return name;
+}
+
+[[nodiscard]] bool IsRichEditClass(std::wstring name) {
+  for (wchar_t& c : name) c = static_cast<wchar_t>(std::towlower(c));
+  return name.find(L"richedit") != std::wstring::npos;
+}
+
+// The visible windows of a process that a run waits for.
+struct TWindows {
+  HWND main = nullptr;    // a top-level window holding a rich-edit control
+  HWND editor = nullptr;  // that control (RtfView's "TplRichEdit", a "RichEdit20W" elsewhere)
+  HWND box = nullptr;     // a message box ("#32770")
+};
+
+struct TSearch {
+  DWORD processId;
+  TWindows found;
+};
+
+BOOL CALLBACK FindRichEdit(HWND child, LPARAM found) {
+  if (!IsRichEditClass(ClassName(child))) return TRUE;
+  *reinterpret_cast<HWND*>(found) = child;
+  return FALSE;
+}
+
+BOOL CALLBACK InspectTopLevel(HWND window, LPARAM cookie) {
+  auto& search = *reinterpret_cast<TSearch*>(cookie);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != search.processId || !IsWindowVisible(window)) return TRUE;
+  if (ClassName(window) == L"#32770") {
+    search.found.box = window;
+    return TRUE;
+  }
+  HWND editor = nullptr;
+  EnumChildWindows(window, &FindRichEdit, reinterpret_cast<LPARAM>(&editor));
+  if (editor) {
+    search.found.main = window;
+    search.found.editor = editor;
+  }
+  return TRUE;
+}
+
+[[nodiscard]] TWindows FindWindows(DWORD processId) {
+  TSearch search{processId, {}};
+  EnumWindows(&InspectTopLevel, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+BOOL CALLBACK AppendStaticText(HWND child, LPARAM cookie) {
+  if (_wcsicmp(ClassName(child).c_str(), L"Static") != 0) return TRUE;
+  wchar_t line[1024] = L"";
+  GetWindowTextW(child, line, static_cast<int>(std::size(line)));
+  auto& text = *reinterpret_cast<std::wstring*>(cookie);
+  if (line[0] != 0) text += (text.empty() ? L"" : L" ") + std::wstring(line);
+  return TRUE;
+}
+
+// The texts of a message box's static controls, for a failure report.
+[[nodiscard]] std::string BoxText(HWND box) {
+  std::wstring text;
+  EnumChildWindows(box, &AppendStaticText, reinterpret_cast<LPARAM>(&text));
+  return Utf8(text);
+}
+
+[[nodiscard]] std::optional<int64_t> TextLength(HWND editor) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(editor, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &length))
+    return std::nullopt;
+  return static_cast<int64_t>(length);
+}
+
+// A started program; ended when this goes, if it is still there.
+class TChild {
+ public:
+  TChild(const TProgram& program, const TDocument& document) {
+    std::wstring commandLine = L"\"" + program.executable + L"\"";
+    if (program.arguments == TArguments::FloorFormat)
+      commandLine += L" " + Wide(FormatName(document.loadedAs));
+    if (program.arguments == TArguments::DocumentPath)
+      commandLine += L" \"" + document.path + L"\"";
+    STARTUPINFOW startup{.cb = sizeof startup};
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(program.executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                        nullptr, document.directory.c_str(), &startup, &info)) {
+      error_ = GetLastError();
+      return;
+    }
+    CloseHandle(info.hThread);
+    process_ = info.hProcess;
+    id_ = info.dwProcessId;
+  }
+  TChild(const TChild&) = delete;
+  TChild& operator=(const TChild&) = delete;
+  ~TChild() {
+    if (!process_) return;
+    TerminateProcess(process_, 0);
+    WaitForSingleObject(process_, 30'000);
+    CloseHandle(process_);
+  }
+
+  [[nodiscard]] HANDLE Process() const { return process_; }
+  [[nodiscard]] DWORD Id() const { return id_; }
+  [[nodiscard]] DWORD StartError() const { return error_; }
+  [[nodiscard]] std::optional<DWORD> ExitCode() const {
+    DWORD code = STILL_ACTIVE;
+    if (!GetExitCodeProcess(process_, &code) || code == STILL_ACTIVE) return std::nullopt;
+    return code;
+  }
+
+ private:
+  [[nodiscard]] static std::wstring Wide(std::string_view ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+  }
+
+  HANDLE process_ = nullptr;
+  DWORD id_ = 0;
+  DWORD error_ = 0;
+};
+
+[[nodiscard]] std::string Hex(DWORD value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(value));
+  return text;
+}
+
+// Polls step() until it gives a verdict: an empty text when the state is reached, a failure
+// text when it cannot be; nothing means wait on.
+template <class Step>
+[[nodiscard]] std::string WaitFor(const TChild& child, TClock::time_point deadline, Step&& step,
+                                  const std::string& what) {
+  for (;;) {
+    if (const auto verdict = step()) return *verdict;
+    if (const auto code = child.ExitCode()) return "exited with code " + Hex(*code) + " " + what;
+    if (TClock::now() >= deadline) return "timed out " + what;
+    Sleep(static_cast<DWORD>(kPollInterval.count()));
+  }
+}
+
+}  // namespace
+
+TRunResult MeasureRun(const TProgram& program, const TDocument& document,
+                      const TRunSettings& settings) {
+  TRunResult result;
+  const auto start = TClock::now();
+  TChild child(program, document);
+  if (!child.Process()) {
+    result.failure = "cannot start, error " + std::to_string(child.StartError());
+    return result;
+  }
+  TMemorySampler sampler(child.Process(), settings.memorySampleInterval);
+  const auto deadline = start + settings.deadline;
+  const bool missing = document.spec.format == TDocumentFormat::Missing;
+  const int64_t expected = missing ? 0 : document.textLength;
+  HWND box = nullptr;
+
+  // Loaded: a visible window whose editor holds the whole document. For the missing document an
+  // error box comes first; the time is taken when it shows, then it is dismissed.
+  const auto shown = [&]() -> std::optional<std::string> {
+    const TWindows windows = FindWindows(child.Id());
+    if (windows.box && box == nullptr) {
+      if (!missing) return "showed an error box: " + BoxText(windows.box);
+      box = windows.box;
+      result.milliseconds =
+          std::chrono::duration<double, std::milli>(TClock::now() - start).count();
+      PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      return std::nullopt;
+    }
+    if (!windows.editor || (missing && windows.box)) return std::nullopt;
+    const auto length = TextLength(windows.editor);
+    if (!length) return std::nullopt;
+    result.textLength = *length;
+    if (*length != expected) return std::nullopt;
+    if (!missing || box == nullptr)
+      result.milliseconds =
+          std::chrono::duration<double, std::milli>(TClock::now() - start).count();
+    return std::string();
+  };
+  result.failure = WaitFor(child, deadline, shown, "before showing the document");
+  if (!result.Completed()) {
+    if (result.textLength != 0) {
+      result.failure += " (text length " + std::to_string(result.textLength) + ", expected " +
+                        std::to_string(expected) + ")";
+    }
+    return result;
+  }
+
+  const double cpuBefore = ThreadTimesMilliseconds(child.Id());
+  Sleep(static_cast<DWORD>(settings.idle.count()));
+  result.idleCpuMilliseconds = ThreadTimesMilliseconds(child.Id()) - cpuBefore;
+  if (const auto code = child.ExitCode()) {
+    result.failure = "exited with code " + Hex(*code) + " while idle";
+    return result;
+  }
+  const TMemoryReading peak = sampler.Stop();
+  result.peakPrivateBytes = peak.privateBytes;
+  result.peakWorkingSetBytes = peak.peakWorkingSet;
+  return result;
+}
+
+}  // namespace bench

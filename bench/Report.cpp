@@ -1,0 +1,203 @@
+#include "Report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "Statistics.h"
+
+namespace bench {
+
+namespace {
+
+constexpr double kMiB = 1024.0 * 1024.0;
+
+[[nodiscard]] std::string Printf(const char* format, double a, double b = 0, double c = 0) {
+  char text[128];
+  std::snprintf(text, sizeof text, format, a, b, c);
+  return text;
+}
+
+// The measured runs (no warm-up) of one program on one document, by round.
+struct TRuns {
+  std::map<int, TRunResult> byRound;
+  std::string failure;  // the first failure, warm-up included
+
+  [[nodiscard]] std::vector<double> Values(double TRunResult::*field) const {
+    std::vector<double> values;
+    for (const auto& [round, result] : byRound) {
+      if (result.Completed()) values.push_back(result.*field);
+    }
+    return values;
+  }
+  [[nodiscard]] std::vector<double> Memory(uint64_t TRunResult::*field) const {
+    std::vector<double> values;
+    for (const auto& [round, result] : byRound) {
+      if (result.Completed()) values.push_back(static_cast<double>(result.*field));
+    }
+    return values;
+  }
+};
+
+struct TDocumentRuns {
+  std::string name;
+  uint64_t bytes = 0;
+  std::map<std::string, TRuns> byProgram;
+};
+
+[[nodiscard]] std::vector<TDocumentRuns> Group(const std::vector<TRecord>& records) {
+  std::vector<TDocumentRuns> documents;
+  for (const TRecord& record : records) {
+    auto it = std::find_if(documents.begin(), documents.end(),
+                           [&](const TDocumentRuns& d) { return d.name == record.document; });
+    if (it == documents.end()) {
+      documents.push_back({.name = record.document, .bytes = record.bytes});
+      it = documents.end() - 1;
+    }
+    TRuns& runs = it->byProgram[record.program];
+    if (!record.result.Completed() && runs.failure.empty()) runs.failure = record.result.failure;
+    if (record.round > 0) runs.byRound[record.round] = record.result;
+  }
+  return documents;
+}
+
+// a's value over b's, for each round in which both completed.
+[[nodiscard]] std::vector<double> PairRatios(const TRuns& a, const TRuns& b) {
+  std::vector<double> ratios;
+  for (const auto& [round, result] : a.byRound) {
+    const auto other = b.byRound.find(round);
+    if (other == b.byRound.end() || !result.Completed() || !other->second.Completed()) continue;
+    if (other->second.milliseconds > 0)
+      ratios.push_back(result.milliseconds / other->second.milliseconds);
+  }
+  return ratios;
+}
+
+[[nodiscard]] std::string SizeText(uint64_t bytes) {
+  if (bytes == 0) return "—";
+  if (bytes >= 1'000'000) return Printf("%.1f MB", static_cast<double>(bytes) / 1e6);
+  return Printf("%.0f kB", static_cast<double>(bytes) / 1e3);
+}
+
+[[nodiscard]] std::string TimeCell(const TRuns* runs) {
+  if (!runs) return "—";
+  const auto summary = Summarize(runs->Values(&TRunResult::milliseconds));
+  if (!summary) return "failed: " + runs->failure;
+  std::string cell = Printf("%.2f s (%.2f–%.2f)", summary->median / 1000, summary->min / 1000,
+                            summary->max / 1000);
+  const size_t failed = runs->byRound.size() - summary->count;
+  if (failed > 0) cell += Printf(", %.0f failed", static_cast<double>(failed));
+  return cell;
+}
+
+[[nodiscard]] std::string RatioCell(const std::optional<TSummary>& ratio) {
+  if (!ratio) return "—";
+  return Printf("%.2f (%.2f–%.2f)", ratio->median, ratio->min, ratio->max);
+}
+
+[[nodiscard]] std::optional<double> Median(std::vector<double> values) {
+  const auto summary = Summarize(std::move(values));
+  return summary ? std::optional(summary->median) : std::nullopt;
+}
+
+[[nodiscard]] std::string Cell(std::optional<double> value, const char* format, double scale = 1) {
+  return value ? Printf(format, *value / scale) : "—";
+}
+
+[[nodiscard]] const TRuns* Find(const TDocumentRuns& document, const std::string& program) {
+  const auto it = document.byProgram.find(program);
+  return it == document.byProgram.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+void WriteReport(const std::vector<TRecord>& records, const TReportSetup& setup, FILE* markdown,
+                 FILE* plotData) {
+  std::fputs(setup.preamble.c_str(), markdown);
+  std::fprintf(markdown,
+               "| Document | Size | %s | %s | %s | %s / %s | %s / %s | Peak private MB: %s, %s "
+               "(difference) | Peak working set MB: %s, %s | Idle CPU ms: %s, %s, %s | Targets |\n",
+               setup.subject.c_str(), setup.floor.c_str(), setup.peer.c_str(),
+               setup.subject.c_str(), setup.floor.c_str(), setup.subject.c_str(),
+               setup.peer.c_str(), setup.subject.c_str(), setup.floor.c_str(),
+               setup.subject.c_str(), setup.floor.c_str(), setup.subject.c_str(),
+               setup.floor.c_str(), setup.peer.c_str());
+  std::fputs("|---|---|---|---|---|---|---|---|---|---|---|\n", markdown);
+  if (plotData) std::fputs("# index document subject floor peer (median seconds)\n", plotData);
+
+  int index = 0;
+  for (const TDocumentRuns& document : Group(records)) {
+    const TRuns* subject = Find(document, setup.subject);
+    const TRuns* floor = Find(document, setup.floor);
+    const TRuns* peer = Find(document, setup.peer);
+    const TRuns none;
+    const auto versusFloor =
+        Summarize(PairRatios(subject ? *subject : none, floor ? *floor : none));
+    const auto versusPeer = Summarize(PairRatios(subject ? *subject : none, peer ? *peer : none));
+
+    // Memory and idle time, as medians over the rounds.
+    const auto memory = [](const TRuns* runs, uint64_t TRunResult::*field) {
+      return runs ? Median(runs->Memory(field)) : std::nullopt;
+    };
+    const auto idle = [](const TRuns* runs) {
+      return runs ? Median(runs->Values(&TRunResult::idleCpuMilliseconds)) : std::nullopt;
+    };
+    const auto subjectPrivate = memory(subject, &TRunResult::peakPrivateBytes);
+    const auto floorPrivate = memory(floor, &TRunResult::peakPrivateBytes);
+    std::string memoryCell =
+        Cell(subjectPrivate, "%.1f", kMiB) + ", " + Cell(floorPrivate, "%.1f", kMiB);
+    std::optional<double> extra;
+    if (subjectPrivate && floorPrivate) {
+      extra = *subjectPrivate - *floorPrivate;
+      memoryCell += Printf(" (%+.1f)", *extra / kMiB);
+    }
+    const std::string workingSetCell =
+        Cell(memory(subject, &TRunResult::peakWorkingSetBytes), "%.1f", kMiB) + ", " +
+        Cell(memory(floor, &TRunResult::peakWorkingSetBytes), "%.1f", kMiB);
+    const std::string idleCell = Cell(idle(subject), "%.0f") + ", " + Cell(idle(floor), "%.0f") +
+                                 ", " + Cell(idle(peer), "%.0f");
+
+    // The targets: time against the floor and the peer, memory, idle time.
+    std::vector<std::string> missed;
+    const double limit =
+        document.name == setup.cutShortDocument ? setup.cutShortTimeLimit : setup.timeLimit;
+    if (!versusFloor) {
+      missed.push_back("no time pair with the floor");
+    } else if (versusFloor->median > limit) {
+      missed.push_back(Printf("time %.2f × floor > %.2f", versusFloor->median, limit));
+    }
+    const auto subjectTime =
+        subject ? Median(subject->Values(&TRunResult::milliseconds)) : std::nullopt;
+    const auto peerTime = peer ? Median(peer->Values(&TRunResult::milliseconds)) : std::nullopt;
+    if (subjectTime && peerTime && *subjectTime >= *peerTime) missed.push_back("not below peer");
+    if (extra && *extra > setup.memoryAllowanceBytes)
+      missed.push_back(Printf("memory %+.1f MB", *extra / kMiB));
+    const auto subjectIdle = idle(subject);
+    const auto floorIdle = idle(floor);
+    if (subjectIdle && floorIdle && *subjectIdle > *floorIdle + setup.idleResolutionMs)
+      missed.push_back(Printf("idle %.0f ms > %.0f ms", *subjectIdle, *floorIdle));
+    std::string targets = "met";
+    if (!missed.empty()) {
+      targets = "missed: ";
+      for (size_t i = 0; i < missed.size(); ++i) targets += (i ? "; " : "") + missed[i];
+    }
+
+    std::fprintf(markdown, "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
+                 document.name.c_str(), SizeText(document.bytes).c_str(), TimeCell(subject).c_str(),
+                 TimeCell(floor).c_str(), TimeCell(peer).c_str(), RatioCell(versusFloor).c_str(),
+                 RatioCell(versusPeer).c_str(), memoryCell.c_str(), workingSetCell.c_str(),
+                 idleCell.c_str(), targets.c_str());
+    if (plotData) {
+      const auto seconds = [](const TRuns* runs) -> std::string {
+        const auto m = runs ? Median(runs->Values(&TRunResult::milliseconds)) : std::nullopt;
+        return m ? Printf("%.3f", *m / 1000) : "NaN";
+      };
+      std::fprintf(plotData, "%d %s %s %s %s\n", index, document.name.c_str(),
+                   seconds(subject).c_str(), seconds(floor).c_str(), seconds(peer).c_str());
+    }
+    ++index;
+  }
+}
+
+}  // namespace bench
