@@ -5,6 +5,7 @@
 
 #include "Consts.h"
 #include "ErrorText.h"
+#include "SystemError.h"
 #include "Exceptions.h"
 
 namespace vcl {
@@ -18,16 +19,6 @@ std::wstring FullPathOf(const std::wstring& fileName) {
   size = GetFullPathNameW(fileName.c_str(), size, path.data(), nullptr);
   path.resize(size);
   return path;
-}
-
-std::wstring SystemErrorText(DWORD error) {
-  wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring text = length ? TrimSystemMessage({buffer, length}) : std::wstring();
-  LocalFree(buffer);
-  return text;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "ErrorText.h"
+#include "SystemError.h"
 
 namespace vcl {
 
@@ -27,16 +28,6 @@ constexpr wchar_t kRichEditLibrary[] = L"RICHED20.DLL";
   if (path.empty()) return {};
   if (path.back() != L'\\') path += L'\\';
   return path + fileName;
-}
-
-[[nodiscard]] std::wstring SystemErrorText(DWORD error) {
-  wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring text = length ? TrimSystemMessage({buffer, length}) : std::wstring();
-  LocalFree(buffer);
-  return text;
 }
 
 [[nodiscard]] HMODULE LoadRichEditLibraryOnce() {
