@@ -1,0 +1,411 @@
+// Streaming documents into a real rich-edit control: the RTF pass, the plain-text pass with each
+// encoding, chunk boundaries, read errors part-way, the RTF filter and the memory budget.
+#include "RichEditStreamIn.h"
+
+#include <gtest/gtest.h>
+#include <richedit.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Exceptions.h"
+#include "SystemLibrary.h"
+
+namespace {
+
+using vcl::TTextEncoding;
+using Bytes = std::vector<uint8_t>;
+
+struct TWindowDestroyer {
+  void operator()(HWND window) const { DestroyWindow(window); }
+};
+using TRichEditWindow = std::unique_ptr<std::remove_pointer_t<HWND>, TWindowDestroyer>;
+
+// The fixture: a fresh control on the virtual display.
+TRichEditWindow NewRichEdit(DWORD style = ES_MULTILINE | WS_VSCROLL | WS_HSCROLL) {
+  vcl::LoadRichEditLibrary();
+  const HWND window = CreateWindowExW(0, L"RICHEDIT20W", L"", WS_POPUP | style, 0, 0, 400, 300,
+                                      nullptr, nullptr, nullptr, nullptr);
+  EXPECT_NE(window, nullptr);
+  // The control's own default is the System font, which is bold: give it a regular one, as the
+  // editor takes its form's font.
+  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+  return TRichEditWindow(window);
+}
+
+Bytes BytesOf(std::string_view text) {
+  return Bytes(text.begin(), text.end());
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// The control's text; the control ends each paragraph with a single CR.
+std::wstring TextOf(HWND richEdit) {
+  GETTEXTLENGTHEX lengthOf{.flags = GTL_NUMCHARS | GTL_PRECISE, .codepage = 1200};
+  const auto length =
+      SendMessageW(richEdit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&lengthOf), 0);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  GETTEXTEX textOf{.cb = static_cast<DWORD>(text.size() * sizeof(wchar_t)),
+                   .flags = GT_DEFAULT,
+                   .codepage = 1200};
+  text.resize(
+      static_cast<size_t>(SendMessageW(richEdit, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&textOf),
+                                       reinterpret_cast<LPARAM>(text.data()))));
+  return text;
+}
+
+std::string Shown(const std::wstring& text) {
+  std::string shown;
+  for (const wchar_t unit : text) {
+    if (unit >= 0x20 && unit < 0x7F) {
+      shown += static_cast<char>(unit);
+    } else {
+      char escape[12];
+      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(unit));
+      shown += escape;
+    }
+  }
+  return shown;
+}
+
+// Serves bytes and fails with an exception once failAt bytes have been read.
+class TFailingStream final : public vcl::TStream {
+ public:
+  enum class TFailure { ReadError, OtherException, NotAnException };
+
+  TFailingStream(Bytes bytes, size_t failAt, TFailure failure = TFailure::ReadError)
+      : bytes_(std::move(bytes)), failAt_(failAt), failure_(failure) {}
+
+  size_t Read(void* buffer, size_t count) override {
+    if (position_ >= failAt_) Fail();
+    const size_t n = std::min({count, bytes_.size() - position_, failAt_ - position_});
+    std::copy_n(bytes_.data() + position_, n, static_cast<uint8_t*>(buffer));
+    position_ += n;
+    return n;
+  }
+  int64_t Seek(int64_t position) override {
+    position_ = static_cast<size_t>(position);
+    return position;
+  }
+  int64_t Position() override { return static_cast<int64_t>(position_); }
+  int64_t Size() override { return static_cast<int64_t>(bytes_.size()); }
+
+ private:
+  [[noreturn]] void Fail() {
+    switch (failure_) {
+      case TFailure::ReadError:
+        vcl::Raise<vcl::EReadError>(L"read error");
+      case TFailure::OtherException:
+        throw std::runtime_error("device gone");
+      case TFailure::NotAnException:
+        throw 42;
+    }
+    throw 0;
+  }
+
+  Bytes bytes_;
+  size_t failAt_;
+  TFailure failure_;
+  size_t position_ = 0;
+};
+
+// What the editor's line list does with a document: probe the mark, try RTF, then plain text
+// from the same position. Returns which pass loaded it: "rtf", "plain" or "none".
+std::string LoadLikeTheEditor(HWND richEdit, vcl::TStream& stream,
+                              const vcl::TStreamInOptions& options = {}) {
+  const int64_t start = stream.Position();
+  uint8_t head[3] = {};
+  const size_t headSize = stream.Read(head, sizeof head);
+  const vcl::TByteOrderMark mark = vcl::ProbeByteOrderMark({head, headSize});
+  stream.Seek(start);
+  if (vcl::StreamInRtf(richEdit, stream, {}, options)) return "rtf";
+  stream.Seek(start);
+  if (vcl::StreamInPlainText(richEdit, stream, mark.Encoding, options)) return "plain";
+  return "none";
+}
+
+const size_t kChunkSizes[] = {1, 2, 3, 5, 7, 4096, vcl::kStreamInChunkSize};
+
+// --- The RTF pass ----------------------------------------------------------------------------
+
+TEST(RichEditStreamIn, RtfReadsBackFormatted) {
+  const Bytes document = BytesOf("{\\rtf1\\ansi plain {\\b bold} plain}");
+  struct RunCase {
+    LONG from, to;
+    bool bold;
+  };
+  const RunCase runs[] = {{0, 5, false}, {6, 10, true}, {11, 16, false}};
+  for (const size_t chunkSize : kChunkSizes) {
+    const auto richEdit = NewRichEdit();
+    SetWindowTextW(richEdit.get(), L"old content");
+    vcl::TBytesStream stream(document.data(), document.size());
+    ASSERT_TRUE(vcl::StreamInRtf(richEdit.get(), stream, {}, {.ChunkSize = chunkSize}))
+        << "chunk size " << chunkSize;
+    EXPECT_EQ(Shown(TextOf(richEdit.get())), "plain bold plain") << "chunk size " << chunkSize;
+    for (const auto& run : runs) {
+      CHARRANGE range{run.from, run.to};
+      SendMessageW(richEdit.get(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+      CHARFORMAT2W format{};
+      format.cbSize = sizeof format;
+      SendMessageW(richEdit.get(), EM_GETCHARFORMAT, SCF_SELECTION,
+                   reinterpret_cast<LPARAM>(&format));
+      EXPECT_TRUE(format.dwMask & CFM_BOLD) << "characters " << run.from << ".." << run.to;
+      EXPECT_EQ((format.dwEffects & CFE_BOLD) != 0, run.bold)
+          << "chunk size " << chunkSize << ", characters " << run.from << ".." << run.to;
+    }
+  }
+}
+
+TEST(RichEditStreamIn, RtfPassFailsForOtherText) {
+  struct OtherCase {
+    const char* name;
+    Bytes bytes;
+  };
+  const OtherCase cases[] = {
+      {"plain text", BytesOf("Hello, world\r\n")},
+      {"UTF-8 mark before RTF", Concat({{0xEF, 0xBB, 0xBF}, BytesOf("{\\rtf1 x}")})},
+      {"space before RTF", BytesOf(" {\\rtf1 x}")},
+      {"UTF-16 RTF", {0xFF, 0xFE, '{', 0, '\\', 0, 'r', 0, 't', 0, 'f', 0, '1', 0, '}', 0}},
+      {"brace only", BytesOf("{x}")},
+  };
+  for (const auto& c : cases) {
+    const auto richEdit = NewRichEdit();
+    vcl::TBytesStream stream(c.bytes.data(), c.bytes.size());
+    EXPECT_FALSE(vcl::StreamInRtf(richEdit.get(), stream)) << c.name;
+  }
+}
+
+// Windows cuts RTF at the control's text limit (32767 characters by default) unless raised.
+TEST(RichEditStreamIn, RtfLongerThanTheDefaultLimitLoadsWhole) {
+  const std::string letters(40000, 'a');
+  const Bytes document = BytesOf("{\\rtf1\\ansi " + letters + "}");
+  const auto richEdit = NewRichEdit();
+  vcl::TBytesStream stream(document.data(), document.size());
+  ASSERT_TRUE(vcl::StreamInRtf(richEdit.get(), stream));
+  EXPECT_EQ(TextOf(richEdit.get()).size(), letters.size());
+}
+
+// The filter sees every byte, in order, before the control; rejecting any chunk fails the pass.
+TEST(RichEditStreamIn, RtfFilterSeesEveryChunkAndCanReject) {
+  std::string body;
+  for (int line = 0; line < 1000; ++line) body += "line " + std::to_string(line) + "\\par\r\n";
+  const Bytes document = BytesOf("{\\rtf1\\ansi " + body + "}");
+
+  Bytes seen;
+  size_t chunks = 0;
+  {
+    const auto richEdit = NewRichEdit();
+    vcl::TBytesStream stream(document.data(), document.size());
+    const auto record = [&](std::span<const uint8_t> chunk) {
+      seen.insert(seen.end(), chunk.begin(), chunk.end());
+      ++chunks;
+      return true;
+    };
+    ASSERT_TRUE(vcl::StreamInRtf(richEdit.get(), stream, record));
+    EXPECT_TRUE(seen == document) << "seen " << seen.size() << " bytes of " << document.size();
+    ASSERT_GE(chunks, 3u) << "the document should take several chunks";
+  }
+  for (size_t rejected = 0; rejected < chunks; ++rejected) {
+    const auto richEdit = NewRichEdit();
+    vcl::TBytesStream stream(document.data(), document.size());
+    size_t call = 0;
+    const auto reject = [&](std::span<const uint8_t>) { return call++ != rejected; };
+    EXPECT_FALSE(vcl::StreamInRtf(richEdit.get(), stream, reject))
+        << "chunk " << rejected << " of " << chunks << " rejected";
+  }
+}
+
+// --- The plain-text pass ---------------------------------------------------------------------
+
+struct PlainCase {
+  const char* name;
+  Bytes bytes;
+  UINT codePage;
+  std::wstring text;  // as the control holds it: one CR per paragraph
+};
+
+const std::vector<PlainCase>& PlainCases() {
+  static const Bytes kShiftJis = {0x83, 0x5C, 0x95, 0x5C, 0x93, 0xFA, 0x96, 0x7B,
+                                  0x8C, 0xEA, 0x82, 0xA0, 0x83, 0x41, 0xB1};
+  static const std::vector<PlainCase> cases = {
+      {"UTF-8 with mark",
+       Concat({{0xEF, 0xBB, 0xBF, 'h', 0xC3, 0xA9, 0xE3, 0x81, 0x82, 0xF0, 0x9D, 0x84, 0x9E},
+               BytesOf("\r\nx")}),
+       CP_ACP, L"h\u00E9\u3042\U0001D11E\rx"},
+      {"UTF-16LE with mark",
+       {0xFF, 0xFE, 'h', 0, 0xE9, 0, 0x42, 0x30, 0x34, 0xD8, 0x1E, 0xDD, '\n', 0, 'x', 0},
+       CP_ACP,
+       L"h\u00E9\u3042\U0001D11E\rx"},
+      {"UTF-16BE with mark",
+       {0xFE, 0xFF, 0, 'h', 0, 0xE9, 0x30, 0x42, 0xD8, 0x34, 0xDD, 0x1E, 0, '\r', 0, 'x'},
+       CP_ACP,
+       L"h\u00E9\u3042\U0001D11E\rx"},
+      {"UTF-16LE odd last byte", {0xFF, 0xFE, 'h', 0, 'i', 0, '!'}, CP_ACP, L"hi\uFFFD"},
+      {"Shift-JIS", Concat({kShiftJis, BytesOf("\r\n"), kShiftJis}), 932,
+       L"\u30BD\u8868\u65E5\u672C\u8A9E\u3042\u30A2\uFF71\r\u30BD\u8868\u65E5\u672C\u8A9E\u3042"
+       L"\u30A2\uFF71"},
+      {"Western", {'c', 'a', 'f', 0xE9, ' ', 0x80}, 1252, L"caf\u00E9 \u20AC"},
+      {"mark only", {0xFF, 0xFE}, CP_ACP, L""},
+      {"empty", {}, CP_ACP, L""},
+  };
+  return cases;
+}
+
+// The encoding comes from the probe, as the editor does it; every chunk size, down to a byte.
+TEST(RichEditStreamIn, PlainTextDecodesEachEncodingWithoutTheMark) {
+  for (const auto& c : PlainCases()) {
+    const TTextEncoding encoding = vcl::ProbeByteOrderMark(c.bytes).Encoding;
+    for (const size_t chunkSize : kChunkSizes) {
+      const auto richEdit = NewRichEdit();
+      SetWindowTextW(richEdit.get(), L"old content");
+      vcl::TBytesStream stream(c.bytes.data(), c.bytes.size());
+      ASSERT_TRUE(vcl::StreamInPlainText(richEdit.get(), stream, encoding,
+                                         {.ChunkSize = chunkSize, .CodePage = c.codePage}))
+          << c.name << ", chunk size " << chunkSize;
+      EXPECT_EQ(Shown(TextOf(richEdit.get())), Shown(c.text))
+          << c.name << ", chunk size " << chunkSize;
+    }
+  }
+}
+
+// The control takes 2048 characters at a time: line breaks at and around that seam, and in
+// chunks of a byte, stay one paragraph break each.
+TEST(RichEditStreamIn, LineBreaksSurviveChunkSeams) {
+  struct BreakCase {
+    const char* name;
+    size_t before;  // letters before the break
+    const char* lineBreak;
+    LRESULT lines;
+  };
+  const BreakCase cases[] = {
+      {"CR LF early", 10, "\r\n", 2},
+      {"CR LF ending at the seam", 2046, "\r\n", 2},
+      {"CR LF across the seam", 2047, "\r\n", 2},
+      {"CR LF after the seam", 2048, "\r\n", 2},
+      {"CR at the seam", 2047, "\r", 2},
+      {"LF at the seam", 2047, "\n", 2},
+      {"CR CR LF across the seam", 2046, "\r\r\n", 3},
+  };
+  for (const auto& c : cases) {
+    const Bytes document = BytesOf(std::string(c.before, 'x') + c.lineBreak + "y");
+    for (const size_t chunkSize : {size_t{1}, vcl::kStreamInChunkSize}) {
+      const auto richEdit = NewRichEdit();
+      vcl::TBytesStream stream(document.data(), document.size());
+      ASSERT_TRUE(vcl::StreamInPlainText(richEdit.get(), stream, TTextEncoding::Ansi,
+                                         {.ChunkSize = chunkSize, .CodePage = 1252}))
+          << c.name;
+      EXPECT_EQ(SendMessageW(richEdit.get(), EM_GETLINECOUNT, 0, 0), c.lines)
+          << c.name << ", chunk size " << chunkSize;
+    }
+  }
+}
+
+// --- Failures part-way -----------------------------------------------------------------------
+
+// A stream that fails after any number of bytes fails the pass: never a partly loaded document
+// reported as loaded. Whatever the stream throws stays inside the callback.
+TEST(RichEditStreamIn, ReadErrorAnywhereFailsEitherPass) {
+  struct PassCase {
+    const char* name;
+    Bytes document;
+    bool rtf;
+  };
+  const PassCase passes[] = {
+      {"RTF", BytesOf("{\\rtf1\\ansi one\\par two {\\b three}\\par}"), true},
+      {"plain UTF-8", Concat({{0xEF, 0xBB, 0xBF}, BytesOf("one\r\ntwo \xE3\x81\x82 three")}),
+       false},
+  };
+  const TFailingStream::TFailure failures[] = {TFailingStream::TFailure::ReadError,
+                                               TFailingStream::TFailure::OtherException,
+                                               TFailingStream::TFailure::NotAnException};
+  for (const auto& pass : passes) {
+    for (const auto failure : failures) {
+      for (size_t failAt = 0; failAt < pass.document.size(); ++failAt) {
+        for (const size_t chunkSize : {size_t{1}, vcl::kStreamInChunkSize}) {
+          const auto richEdit = NewRichEdit();
+          TFailingStream stream(pass.document, failAt, failure);
+          const vcl::TStreamInOptions options{.ChunkSize = chunkSize};
+          const bool loaded = pass.rtf ? vcl::StreamInRtf(richEdit.get(), stream, {}, options)
+                                       : vcl::StreamInPlainText(richEdit.get(), stream,
+                                                                TTextEncoding::Utf8, options);
+          EXPECT_FALSE(loaded) << pass.name << " failing after " << failAt << " bytes (failure "
+                               << static_cast<int>(failure) << ", chunk size " << chunkSize << ")";
+        }
+      }
+    }
+  }
+}
+
+// The whole load as the editor runs it: a document that cannot be read fails both passes.
+TEST(RichEditStreamIn, StreamFailingInBothPassesLoadsNothing) {
+  struct LoadCase {
+    const char* name;
+    Bytes document;
+    size_t failAt;
+    const char* loadedBy;
+  };
+  const Bytes rtf = BytesOf("{\\rtf1\\ansi one\\par two}");
+  const Bytes text = BytesOf("one\r\ntwo");
+  const LoadCase cases[] = {
+      {"RTF", rtf, SIZE_MAX, "rtf"},
+      {"plain text", text, SIZE_MAX, "plain"},
+      {"RTF failing at once", rtf, 0, "none"},
+      {"RTF failing in the header", rtf, 3, "none"},
+      {"RTF failing before its end", rtf, rtf.size() - 1, "none"},
+      {"plain text failing at once", text, 0, "none"},
+      {"plain text failing half-way", text, 4, "none"},
+      {"plain text failing before its end", text, text.size() - 1, "none"},
+  };
+  for (const auto& c : cases) {
+    const auto richEdit = NewRichEdit();
+    TFailingStream stream(c.document, c.failAt);
+    std::string loadedBy;
+    try {
+      loadedBy = LoadLikeTheEditor(richEdit.get(), stream);
+    } catch (const vcl::EReadError&) {
+      loadedBy = "none";  // the probe itself could not read
+    }
+    EXPECT_EQ(loadedBy, c.loadedBy) << c.name;
+  }
+}
+
+// --- The memory budget -----------------------------------------------------------------------
+
+// A document whose estimated cost passes the budget fails the pass; one that meets it loads.
+TEST(RichEditStreamIn, DocumentOverTheBudgetFailsThePass) {
+  constexpr uint64_t kCharacter = vcl::kControlBytesPerCharacter;
+  constexpr uint64_t kParagraph = vcl::kControlBytesPerParagraph;
+  struct BudgetCase {
+    const char* name;
+    Bytes document;
+    bool rtf;
+    uint64_t cost;  // characters (RTF: bytes) and paragraphs (RTF: backslashes)
+  };
+  const BudgetCase cases[] = {
+      {"plain, CR LF one paragraph", BytesOf("ab\r\ncd"), false, 6 * kCharacter + kParagraph},
+      {"plain, lone CR, CR and LF three", BytesOf("ab\r\rcd\n"), false,
+       7 * kCharacter + 3 * kParagraph},
+      {"RTF", BytesOf("{\\rtf1 a\\par b}"), true, 15 * kCharacter + 2 * kParagraph},
+  };
+  for (const auto& c : cases) {
+    for (const uint64_t budget : {c.cost, c.cost - 1}) {
+      const auto richEdit = NewRichEdit();
+      vcl::TBytesStream stream(c.document.data(), c.document.size());
+      const vcl::TStreamInOptions options{.MemoryBudget = budget, .CodePage = 1252};
+      const bool loaded =
+          c.rtf ? vcl::StreamInRtf(richEdit.get(), stream, {}, options)
+                : vcl::StreamInPlainText(richEdit.get(), stream, TTextEncoding::Ansi, options);
+      EXPECT_EQ(loaded, budget >= c.cost)
+          << c.name << " with budget " << budget << " for cost " << c.cost;
+    }
+  }
+}
+
+}  // namespace
