@@ -8,18 +8,22 @@
 
 namespace vcl {
 
-// The costs in the header were measured under Wine 8.0 by streaming documents of repeated
-// pieces into an empty control without word wrap and reading the fall in free address space
-// (GlobalMemoryStatusEx) per piece:
+// The costs in the header were measured under Wine 8.0 (bench/StreamInMemoryCost) by streaming
+// documents of repeated pieces into an empty control without word wrap and reading the fall in
+// free address space (GlobalMemoryStatusEx) per piece:
 //   a character 25 bytes (26 per byte in lines of 1000 letters), a paragraph break 1690, a new
 //   run 750 (2430 for a one-letter line, 2580 for eight letters, 4520 for 78);
 //   RTF: "\par " 1690 bytes (338 per byte), "\b a\b0 a" 1490, "\line " 1070, "\'82\'a0"
 //   1500, "\u12354?" 34, groups "{}" and ignored destinations nothing.
-// So the cost lies in paragraphs and runs, not in characters: per byte of the file, lines of a
-// letter cost 32 times what lines of a thousand do. The estimate is the measured worst case of
-// each; the budget's quarter of free space is the margin for the rest of the program. A control
-// that wraps words costs more for long paragraphs (each extra row of a paragraph of 1000 letters
-// took 14 KB), which the estimate does not cover.
+// So the cost lies in paragraphs and runs more than in characters: per byte of the file, lines
+// of one letter cost 32 times what lines of a thousand do. The estimate takes the worst case of
+// each; the quarter of free space left out of the budget is the margin for the rest.
+// At scale, in a process of 2 GB: lines of one letter load up to 1.7 MB and fail at 1.9 MB;
+// lines of 78 letters load at 23 MB and fail at 25 MB; with the large-address-aware flag (4 GB
+// under Wine) 45 MB of such lines load, and without any budget 60 MB loaded in 3.4 GB.
+// A control that wraps words costs more for long paragraphs (each extra row of a paragraph of
+// 1000 letters took 14 KB), which the estimate does not cover.
+// Wine computes the free figure from committed memory and refreshes it at most once a second.
 
 namespace {
 
