@@ -1,0 +1,24 @@
+// Text to document bytes and back, for building fixtures and for printing what was found.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace e2e {
+
+using Bytes = std::string;
+
+inline const Bytes kUtf8Mark = "\xEF\xBB\xBF";
+inline const Bytes kUtf16LeMark = "\xFF\xFE";
+inline const Bytes kUtf16BeMark = "\xFE\xFF";
+
+[[nodiscard]] Bytes Utf8(std::wstring_view text);  // also how failures print wide text
+[[nodiscard]] Bytes Utf16Le(std::wstring_view text);
+[[nodiscard]] Bytes Utf16Be(std::wstring_view text);
+// The bytes decoded in this system's ANSI code page, as the program is meant to decode them.
+[[nodiscard]] std::wstring FromAnsi(const Bytes& bytes);
+
+// Every line break (CR LF, CR or LF) as one LF: the editor's own representation is its choice.
+[[nodiscard]] std::wstring WithLfBreaks(std::wstring_view text);
+
+}  // namespace e2e

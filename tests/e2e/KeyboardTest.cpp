@@ -1,0 +1,56 @@
+// The keyboard: the first focus is on Button1, Tab and Shift+Tab move it between the button and
+// the editor, Space on the button changes nothing, and Alt+F4 closes the program.
+#include <gtest/gtest.h>
+
+#include "Encodings.h"
+#include "Input.h"
+#include "ProgramTest.h"
+#include "RemoteEditor.h"
+#include "Wait.h"
+#include "WindowQuery.h"
+
+namespace e2e {
+namespace {
+
+using KeyboardTest = ProgramTest;
+
+TEST_F(KeyboardTest, FocusStartsOnTheButtonAndTabMovesItThroughTheTabOrder) {
+  const MainWindowParts parts = StartInForeground("{\\rtf1 Keyboard.}");
+  ASSERT_TRUE(parts.button && parts.editor);
+  ASSERT_FALSE(HasFailure());
+
+  struct TabCase {
+    const char* keys;
+    std::initializer_list<WORD> chord;
+    HWND expected;
+  };
+  const TabCase cases[] = {
+      {"Tab", {VK_TAB}, parts.editor},
+      {"Tab", {VK_TAB}, parts.button},
+      {"Shift+Tab", {VK_SHIFT, VK_TAB}, parts.editor},
+      {"Shift+Tab", {VK_SHIFT, VK_TAB}, parts.button},
+      {"Space", {VK_SPACE}, parts.button},  // the button does nothing when pressed
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "step " << ++step << ": " << c.keys);
+    PressChord(c.chord);
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(Program().MainThreadId()) == c.expected; }))
+        << "focus: got " << Describe(FocusOf(Program().MainThreadId())) << ", expected "
+        << Describe(c.expected);
+  }
+  EXPECT_EQ(Utf8(EditorText(parts.editor)), "Keyboard.") << "the keys changed the document";
+  EXPECT_TRUE(IsWindowVisible(parts.form));
+  CloseAndExpectExitCode(0);
+}
+
+TEST_F(KeyboardTest, AltF4ClosesWithExitCodeZero) {
+  const MainWindowParts parts = StartInForeground("{\\rtf1 Keyboard.}");
+  ASSERT_TRUE(parts.form);
+  ASSERT_FALSE(HasFailure());
+  PressChord({VK_MENU, VK_F4});
+  ExpectExitCode(0, "Alt+F4");
+}
+
+}  // namespace
+}  // namespace e2e

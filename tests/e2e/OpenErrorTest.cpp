@@ -1,0 +1,104 @@
+// A document that cannot be opened: the error box (the application title as caption, the full
+// path and the system's reason as text) comes before the main window, which then opens with an
+// empty editor whose scroll bars are shown and disabled.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "Encodings.h"
+#include "Paths.h"
+#include "ProgramTest.h"
+#include "RemoteEditor.h"
+#include "SystemText.h"
+#include "WindowQuery.h"
+
+namespace e2e {
+namespace {
+
+enum class Obstacle {
+  Missing,              // no document in the working directory
+  MissingButBesideExe,  // none in the working directory, one beside (a copy of) the executable
+  HeldOpenForWriting,   // another process has it open with write access
+};
+
+struct OpenErrorCase {
+  const char* name;
+  Obstacle obstacle;
+  DWORD expectedError;
+};
+
+// Failures name the row.
+void PrintTo(const OpenErrorCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// A handle of the test's own, closed however the test ends.
+struct FileCloser {
+  void operator()(HANDLE file) const { CloseHandle(file); }
+};
+using FileHandle = std::unique_ptr<void, FileCloser>;
+
+class OpenErrorTest : public ProgramTest, public testing::WithParamInterface<OpenErrorCase> {};
+
+TEST_P(OpenErrorTest, IsReportedThenTheWindowOpensEmpty) {
+  const OpenErrorCase& c = GetParam();
+  LaunchOptions options;
+  FileHandle writer;
+  switch (c.obstacle) {
+    case Obstacle::Missing:
+      break;
+    case Obstacle::MissingButBesideExe: {
+      WorkDirectory& exeDir = NewDirectory(L"exe-dir");
+      exeDir.CopyFileIn(ProgramPath(), L"RtfView.exe");
+      exeDir.WriteFile(kDocumentName, "{\\rtf1 Beside the executable.}");
+      options.executable = exeDir.PathOf(L"RtfView.exe");
+      break;
+    }
+    case Obstacle::HeldOpenForWriting:
+      WriteDocument("{\\rtf1 Held open.}");
+      writer.reset(CreateFileW(Dir().PathOf(kDocumentName).c_str(), GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                               nullptr));
+      ASSERT_NE(writer.get(), INVALID_HANDLE_VALUE);
+      break;
+  }
+  const std::wstring documentPath = Dir().PathOf(kDocumentName);
+  const DWORD error = OpenErrorOf(documentPath);
+  ASSERT_EQ(error, c.expectedError) << "the test's own open of the document";
+
+  Start(options);
+  const ErrorBox box = WaitForErrorBox();
+  if (box.window) {
+    EXPECT_EQ(Utf8(box.caption), "Rtfview");
+    EXPECT_EQ(Utf8(box.text), Utf8(OpenFailureText(documentPath, error)));
+    EXPECT_EQ(box.buttonCount, 1);
+    EXPECT_TRUE(box.hasOkButton);
+    // Shown while no window of the program is active: owned by the application's window.
+    EXPECT_EQ(Describe(box.owner), Describe(FindTopLevel(Program().Id(), L"TApplication", false)))
+        << "owner of the box";
+    EXPECT_FALSE(FindTopLevel(Program().Id(), L"TForm1", true))
+        << "the main window shows before the box is dismissed";
+    PressOk(box);
+  }
+
+  const MainWindowParts parts = WaitForParts();
+  if (parts.editor) {
+    EXPECT_EQ(Utf8(EditorText(parts.editor)), "");
+    const ScrollBars bars = ReadScrollBars(Program().Process(), parts.editor);
+    EXPECT_EQ(Describe(bars.horizontal), "shown, disabled") << "horizontal scroll bar";
+    EXPECT_EQ(Describe(bars.vertical), "shown, disabled") << "vertical scroll bar";
+  }
+  CloseAndExpectExitCode(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Document, OpenErrorTest,
+    testing::Values(OpenErrorCase{"Missing", Obstacle::Missing, ERROR_FILE_NOT_FOUND},
+                    OpenErrorCase{"MissingButBesideTheExecutable", Obstacle::MissingButBesideExe,
+                                  ERROR_FILE_NOT_FOUND},
+                    OpenErrorCase{"HeldOpenForWriting", Obstacle::HeldOpenForWriting,
+                                  ERROR_SHARING_VIOLATION}),
+    [](const testing::TestParamInfo<OpenErrorCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e

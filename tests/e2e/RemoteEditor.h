@@ -1,0 +1,49 @@
+// Reading the program's editor from the test's process. Text travels in marshalled messages;
+// a character format is read through a buffer that the test places in the program's memory;
+// scroll-bar state is read by a probe library loaded into the program.
+#pragma once
+
+#include <string>
+
+#include <richedit.h>
+#include <windows.h>
+
+namespace e2e {
+
+// A block of memory in another process, freed with its wrapper.
+class RemoteMemory {
+ public:
+  RemoteMemory(HANDLE process, size_t size);
+  RemoteMemory(const RemoteMemory&) = delete;
+  RemoteMemory& operator=(const RemoteMemory&) = delete;
+  ~RemoteMemory();
+
+  [[nodiscard]] void* Address() const { return address_; }
+  void Write(const void* data, size_t size) const;
+  void Read(void* data, size_t size) const;
+
+ private:
+  HANDLE process_;
+  void* address_;
+};
+
+// The editor's whole text, with every line break as LF.
+[[nodiscard]] std::wstring EditorText(HWND editor);
+
+// The format of the characters [start, end), as EM_GETCHARFORMAT reports it for a selection.
+[[nodiscard]] CHARFORMAT2W SelectionFormat(HANDLE process, HWND editor, int start, int end);
+
+struct ScrollBarState {
+  bool read = false;     // the probe answered
+  bool shown = false;    // the bar is on screen
+  bool enabled = false;  // the bar can scroll
+};
+struct ScrollBars {
+  ScrollBarState horizontal, vertical;
+};
+
+[[nodiscard]] ScrollBars ReadScrollBars(HANDLE process, HWND window);
+
+[[nodiscard]] std::string Describe(const ScrollBarState& state);
+
+}  // namespace e2e

@@ -1,0 +1,130 @@
+#include "RunningProgram.h"
+
+#include <cstdio>
+#include <cwctype>
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+// after windows.h, which it needs
+#include <psapi.h>
+#include <tlhelp32.h>
+
+#include "Wait.h"
+#include "WorkDirectory.h"
+
+namespace e2e {
+namespace {
+
+// "Z:\\a\\b" -> "/a/b"; empty for a path on another drive.
+std::string UnixPathOf(const std::wstring& path) {
+  if (path.size() < 3 || towupper(path[0]) != L'Z' || path[1] != L':') return {};
+  std::string out;
+  for (wchar_t c : path.substr(2)) out += c == L'\\' ? '/' : static_cast<char>(c);
+  return out;
+}
+
+// The running process whose image is the file, or 0.
+DWORD ProcessOfImage(const std::wstring& image) {
+  DWORD found = 0;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  PROCESSENTRY32W entry{.dwSize = sizeof entry};
+  for (BOOL more = Process32FirstW(snapshot, &entry); more && !found;
+       more = Process32NextW(snapshot, &entry)) {
+    HANDLE process =
+        OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, entry.th32ProcessID);
+    if (!process) continue;
+    wchar_t path[MAX_PATH] = L"";
+    if (GetModuleFileNameExW(process, nullptr, path, MAX_PATH) &&
+        _wcsicmp(path, image.c_str()) == 0)
+      found = entry.th32ProcessID;
+    CloseHandle(process);
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
+}  // namespace
+
+RunningProgram::RunningProgram(const LaunchOptions& options) {
+  if (options.wineEnvironment.empty())
+    StartDirectly(options);
+  else
+    StartFromUnixShell(options);
+}
+
+void RunningProgram::StartDirectly(const LaunchOptions& options) {
+  STARTUPINFOW startup{.cb = sizeof startup};
+  if (options.showCommand) {
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = *options.showCommand;
+  }
+  std::wstring commandLine = L"\"" + options.executable + L"\"";
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(options.executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                      nullptr, options.workingDirectory.c_str(), &startup, &info)) {
+    ADD_FAILURE() << "cannot start " << testing::PrintToString(options.executable) << ", error "
+                  << GetLastError();
+    return;
+  }
+  CloseHandle(info.hThread);
+  process_ = info.hProcess;
+  id_ = info.dwProcessId;
+  threadId_ = info.dwThreadId;
+}
+
+void RunningProgram::StartFromUnixShell(const LaunchOptions& options) {
+  const std::string executable = UnixPathOf(options.executable);
+  const std::string directory = UnixPathOf(options.workingDirectory);
+  if (executable.empty() || directory.empty()) {
+    ADD_FAILURE() << "a run with Wine's own variables needs paths on drive Z:";
+    return;
+  }
+  std::string command = "cd '" + directory + "' &&";
+  for (const auto& [name, value] : options.wineEnvironment)
+    command += " " + name + "='" + value + "'";
+  command += " exec wine '" + executable + "' >/dev/null 2>&1 & true";
+  RunUnixCommand(command);
+  // The shell gives no handle; the process is found by its image, which is the test's own copy.
+  DWORD id = 0;
+  if (!WaitUntil([&] { return (id = ProcessOfImage(options.executable)) != 0; }, kStartTimeout)) {
+    ADD_FAILURE() << "no process of " << testing::PrintToString(options.executable) << " appeared";
+    return;
+  }
+  process_ = OpenProcess(PROCESS_ALL_ACCESS, FALSE, id);
+  if (!process_) ADD_FAILURE() << "cannot open the process, error " << GetLastError();
+  id_ = id;
+}
+
+RunningProgram::~RunningProgram() {
+  if (!process_) return;
+  if (!HasExited()) {
+    TerminateProcess(process_, 0xDEAD);
+    WaitForSingleObject(process_, 10'000);
+  }
+  CloseHandle(process_);
+}
+
+bool RunningProgram::HasExited() const {
+  return process_ && WaitForSingleObject(process_, 0) == WAIT_OBJECT_0;
+}
+
+std::optional<DWORD> RunningProgram::WaitForExit(std::chrono::milliseconds timeout) {
+  if (!process_ ||
+      WaitForSingleObject(process_, static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0)
+    return std::nullopt;
+  DWORD code = 0;
+  GetExitCodeProcess(process_, &code);
+  return code;
+}
+
+std::string DescribeExitCode(std::optional<DWORD> code) {
+  if (!code) return "still running";
+  if (*code < 0x10000) return std::to_string(*code);
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(*code));
+  return text;
+}
+
+}  // namespace e2e

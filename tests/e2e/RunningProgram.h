@@ -1,0 +1,56 @@
+// One run of a program under test: started in a given working directory, ended by the test, or
+// terminated when the test is over and the program is still there.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <windows.h>
+
+namespace e2e {
+
+struct LaunchOptions {
+  std::wstring executable;
+  std::wstring workingDirectory;
+  // The start-up show command (STARTUPINFO wShowWindow); none leaves STARTF_USESHOWWINDOW off.
+  std::optional<WORD> showCommand;
+  // Variables that Wine itself reads when a process starts (WINEDLLOVERRIDES, say), set in the
+  // child's environment on top of this process's own. Wine takes them from the Unix
+  // environment, not from the block that CreateProcessW passes, so such a run is started from a
+  // Unix shell; the executable and the working directory must then lie on drive Z:.
+  std::vector<std::pair<std::string, std::string>> wineEnvironment;
+};
+
+class RunningProgram {
+ public:
+  explicit RunningProgram(const LaunchOptions& options);
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+  ~RunningProgram();
+
+  [[nodiscard]] bool Started() const { return process_ != nullptr; }
+  [[nodiscard]] HANDLE Process() const { return process_; }
+  [[nodiscard]] DWORD Id() const { return id_; }
+  // 0 for a run started from a Unix shell.
+  [[nodiscard]] DWORD MainThreadId() const { return threadId_; }
+
+  [[nodiscard]] bool HasExited() const;
+  // The exit code once the process has ended, or nothing if it is still running at the timeout.
+  [[nodiscard]] std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout);
+
+ private:
+  void StartDirectly(const LaunchOptions& options);
+  void StartFromUnixShell(const LaunchOptions& options);
+
+  HANDLE process_ = nullptr;
+  DWORD id_ = 0;
+  DWORD threadId_ = 0;
+};
+
+// An exit code as a reader wants it: "0", or "0xC0000005" for a crash.
+[[nodiscard]] std::string DescribeExitCode(std::optional<DWORD> code);
+
+}  // namespace e2e

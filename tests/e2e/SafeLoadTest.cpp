@@ -1,0 +1,62 @@
+// The rich-edit library comes from the system, never from the executable's folder: a fake
+// riched20.dll planted beside a copy of the program, with Wine told to prefer such a file, is
+// never loaded, and the document still shows.
+#include <gtest/gtest.h>
+
+#include "Encodings.h"
+#include "Paths.h"
+#include "ProgramTest.h"
+#include "RemoteEditor.h"
+#include "Wait.h"
+#include "WindowQuery.h"
+#include "helpers/FakeRichEditSignal.h"
+
+namespace e2e {
+namespace {
+
+// This process's DLL overrides, plus a preference for a riched20.dll found beside the program.
+std::vector<std::pair<std::string, std::string>> PreferLocalRichEdit() {
+  char current[1024] = "";
+  GetEnvironmentVariableA("WINEDLLOVERRIDES", current, sizeof current);
+  std::string overrides = current;
+  if (!overrides.empty()) overrides += ";";
+  return {{"WINEDLLOVERRIDES", overrides + "riched20=n,b"}};
+}
+
+using SafeLoadTest = ProgramTest;
+
+TEST_F(SafeLoadTest, FakeRichEditBesideTheProgramIsNeverLoaded) {
+  WorkDirectory& planted = NewDirectory(L"planted");
+  planted.CopyFileIn(FakeRichEditPath(), L"riched20.dll");
+  planted.CopyFileIn(ByNameLoaderPath(), L"ByNameLoader.exe");
+  planted.CopyFileIn(ProgramPath(), L"RtfView.exe");
+  planted.WriteFile(kDocumentName, "{\\rtf1 Safe {\\b and} sound}");
+  const std::wstring marker = planted.PathOf(kFakeRichEditMarker);
+
+  // The trap works: a load by bare name from that folder picks up the fake, which leaves its
+  // marker (the loader may be gone before the test sees its process, so its exit code is not
+  // read).
+  Start({.executable = planted.PathOf(L"ByNameLoader.exe"),
+         .workingDirectory = planted.Path(),
+         .wineEnvironment = PreferLocalRichEdit()});
+  ASSERT_TRUE(WaitUntil(
+      [&] { return GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES; }, kStartTimeout))
+      << "the fake riched20.dll is not picked up by a load by bare name; this "
+         "test proves nothing until it is";
+  ASSERT_TRUE(WaitUntil([&] { return DeleteFileW(marker.c_str()) != FALSE; }));
+
+  Start({.executable = planted.PathOf(L"RtfView.exe"),
+         .workingDirectory = planted.Path(),
+         .wineEnvironment = PreferLocalRichEdit()});
+  const MainWindowParts parts = WaitForParts();
+  EXPECT_EQ(GetFileAttributesW(marker.c_str()), INVALID_FILE_ATTRIBUTES)
+      << "the program loaded the fake riched20.dll";
+  ASSERT_TRUE(parts.editor);
+  EXPECT_EQ(Utf8(EditorText(parts.editor)), "Safe and sound");
+  const CHARFORMAT2W format = SelectionFormat(Program().Process(), parts.editor, 5, 8);
+  EXPECT_TRUE((format.dwMask & CFM_BOLD) && (format.dwEffects & CFE_BOLD)) << "\"and\" is not bold";
+  CloseAndExpectExitCode(0);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,77 @@
+// The start-up show command decides the main window's first state: maximised for 3, minimised
+// for 7, the stored normal state for any other value or when none is given.
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "ProgramTest.h"
+#include "Wait.h"
+#include "WindowQuery.h"
+
+namespace e2e {
+namespace {
+
+enum class WindowState { Normal, Maximised, Minimised };
+
+const char* Name(WindowState state) {
+  switch (state) {
+    case WindowState::Normal:
+      return "normal";
+    case WindowState::Maximised:
+      return "maximised";
+    case WindowState::Minimised:
+      return "minimised";
+  }
+  return "?";
+}
+
+WindowState StateOf(HWND window) {
+  if (IsIconic(window)) return WindowState::Minimised;
+  if (IsZoomed(window)) return WindowState::Maximised;
+  return WindowState::Normal;
+}
+
+struct ShowCase {
+  const char* name;
+  std::optional<WORD> showCommand;
+  WindowState expected;
+};
+
+// Failures name the row.
+void PrintTo(const ShowCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ShowCommandTest : public ProgramTest, public testing::WithParamInterface<ShowCase> {};
+
+TEST_P(ShowCommandTest, DecidesTheFirstWindowState) {
+  const ShowCase& c = GetParam();
+  WriteDocument("{\\rtf1 Shown.}");
+  Start({.showCommand = c.showCommand});
+  const HWND form = WaitForMainWindow();
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(WaitUntil([&] { return StateOf(form) == c.expected; }))
+      << "got " << Name(StateOf(form)) << ", expected " << Name(c.expected);
+  EXPECT_TRUE(IsWindowVisible(form));
+  // Whatever the state, the main window carries the taskbar button.
+  EXPECT_EQ(Describe(GetWindow(form, GW_OWNER)), "none");
+  EXPECT_EQ(ExStyle(form) & WS_EX_TOOLWINDOW, 0u);
+  if (c.expected == WindowState::Normal) {
+    const SIZE client = ClientSize(form);
+    EXPECT_EQ(client.cx, 484);
+    EXPECT_EQ(client.cy, 375);
+  }
+  CloseAndExpectExitCode(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartUp, ShowCommandTest,
+    testing::Values(ShowCase{"None", std::nullopt, WindowState::Normal},
+                    ShowCase{"ShowNormal1", SW_SHOWNORMAL, WindowState::Normal},
+                    ShowCase{"ShowDefault10", SW_SHOWDEFAULT, WindowState::Normal},
+                    ShowCase{"ShowMaximized3", SW_SHOWMAXIMIZED, WindowState::Maximised},
+                    ShowCase{"ShowMinNoActive7", SW_SHOWMINNOACTIVE, WindowState::Minimised}),
+    [](const testing::TestParamInfo<ShowCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e

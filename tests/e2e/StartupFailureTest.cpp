@@ -1,0 +1,90 @@
+// A start-up that fails: the program built without its stored layout cannot construct its main
+// window, reports it in the top-level error box, and ends with exit code 1.
+#include <cwctype>
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+// after windows.h, which it needs
+#include <psapi.h>
+
+#include "Encodings.h"
+#include "Paths.h"
+#include "ProgramTest.h"
+#include "WindowQuery.h"
+
+namespace e2e {
+namespace {
+
+// text is prefix, eight upper-case hexadecimal digits, suffix; gives the digits' value.
+std::optional<uintptr_t> AddressBetween(const std::wstring& text, const std::wstring& prefix,
+                                        const std::wstring& suffix) {
+  if (text.size() != prefix.size() + 8 + suffix.size()) return std::nullopt;
+  if (text.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  if (text.compare(prefix.size() + 8, suffix.size(), suffix) != 0) return std::nullopt;
+  uintptr_t address = 0;
+  for (wchar_t c : text.substr(prefix.size(), 8)) {
+    if (!(std::iswdigit(c) || (c >= L'A' && c <= L'F'))) return std::nullopt;
+    address = address * 16 + (std::iswdigit(c) ? c - L'0' : c - L'A' + 10);
+  }
+  return address;
+}
+
+// The address range of the process's module with the file name (without directory).
+std::optional<std::pair<uintptr_t, uintptr_t>> ModuleRange(HANDLE process,
+                                                           const std::wstring& fileName) {
+  HMODULE modules[256];
+  DWORD needed = 0;
+  if (!EnumProcessModules(process, modules, sizeof modules, &needed)) return std::nullopt;
+  for (DWORD i = 0; i < needed / sizeof(HMODULE) && i < 256; ++i) {
+    wchar_t path[MAX_PATH] = L"";
+    GetModuleFileNameExW(process, modules[i], path, MAX_PATH);
+    const wchar_t* name = wcsrchr(path, L'\\');
+    if (_wcsicmp(name ? name + 1 : path, fileName.c_str()) != 0) continue;
+    MODULEINFO info{};
+    if (!GetModuleInformation(process, modules[i], &info, sizeof info)) return std::nullopt;
+    const auto base = reinterpret_cast<uintptr_t>(info.lpBaseOfDll);
+    return std::make_pair(base, base + info.SizeOfImage);
+  }
+  return std::nullopt;
+}
+
+using StartupFailureTest = ProgramTest;
+
+TEST_F(StartupFailureTest, MissingLayoutIsReportedByTheTopLevelBoxAndEndsWithCodeOne) {
+  WriteDocument("{\\rtf1 Never shown.}");
+  Start({.executable = NoLayoutProgramPath()});
+  const ErrorBox box = WaitForErrorBox();
+  ASSERT_TRUE(box.window);
+
+  EXPECT_EQ(Utf8(box.caption), Utf8(L"アプリケーション エラー"));
+  EXPECT_EQ(Describe(box.owner), "none") << "owner of the box";
+  EXPECT_EQ(box.buttonCount, 1);
+  EXPECT_TRUE(box.hasOkButton);
+  // Task-modal: while the box is open, the program's other windows are disabled.
+  const HWND application = FindTopLevel(Program().Id(), L"TApplication", false);
+  EXPECT_TRUE(application) << "no TApplication window";
+  if (application) {
+    EXPECT_FALSE(IsWindowEnabled(application)) << "the box is not task-modal";
+  }
+  EXPECT_FALSE(FindTopLevel(Program().Id(), L"TForm1", true)) << "a main window shows";
+
+  const std::wstring prefix = L"EResNotFound がモジュール RtfViewNoLayout.exe の ";
+  const std::wstring suffix = L" で発生しました。\r\nTForm1 リソースが見つかりません.\r\n";
+  const std::optional<uintptr_t> address = AddressBetween(box.text, prefix, suffix);
+  EXPECT_TRUE(address) << "got \"" << Utf8(box.text) << "\", expected \"" << Utf8(prefix)
+                       << "XXXXXXXX" << Utf8(suffix) << "\"";
+  if (address) {
+    const auto range = ModuleRange(Program().Process(), L"RtfViewNoLayout.exe");
+    ASSERT_TRUE(range) << "cannot find the executable's module in the process";
+    EXPECT_TRUE(*address >= range->first && *address < range->second)
+        << "the code address " << std::hex << *address << " lies outside the executable ("
+        << range->first << "-" << range->second << ")";
+  }
+
+  PressOk(box);
+  ExpectExitCode(1, "OK in the error box");
+}
+
+}  // namespace
+}  // namespace e2e
