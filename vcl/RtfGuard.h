@@ -1,0 +1,150 @@
+// A check on RTF bytes on their way into the rich-edit engine, so that a hostile document fails
+// the RTF pass (and loads as plain text) instead of crashing the engine, and with it the program.
+//
+// The check is a small RTF tokenizer that sees the document chunk by chunk, as it streams, keeps
+// its state between chunks and never copies the document. It enforces two kinds of limit:
+// - the RTF format's own: a control word has at most 32 letters, a numeric parameter is a signed
+//   32-bit value of at most 10 digits;
+// - the engine's: Wine's rich-edit engine does not bound its own buffers (the figures, measured
+//   with tests/experiments/RtfEngineProbe.cpp, are in RtfGuard.cpp), so on Wine the group depth as
+//   the engine counts it, the font and style names that it copies into a stack buffer, the shape
+//   of the font table and style sheet that it reads them from, and the table nesting level are
+//   checked too.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace vcl {
+
+struct TRtfLimits {
+  // The format's limits; every engine gets them.
+  uint32_t MaxControlWordLetters = 32;
+  uint32_t MaxParameterDigits = 10;  // and the value must fit a signed 32-bit integer
+
+  // The engine's limits; 0 or false: the engine needs no such check.
+  // The deepest group nesting, as the engine counts it, the document's own group being 1.
+  uint32_t MaxGroupDepth = 0;
+  // The longest font or style name, in bytes. Non-zero also means that the engine reads the font
+  // table and the style sheet loosely enough to run past their end when they are not well formed,
+  // so that they must be well formed.
+  uint32_t MaxNameBytes = 0;
+  // The highest table nesting level (\itapN).
+  uint32_t MaxTableNesting = 0;
+  // The engine reads the payload of \binN as RTF instead of skipping N raw bytes, so the payload
+  // is checked like the rest of the document.
+  bool BinaryPayloadIsRtf = false;
+  // The engine counts a group twice when it opens right after \uN, within the characters that
+  // \ucN says to skip: it looks at the brace while skipping and then once more.
+  bool GroupAfterUnicodeCountsTwice = false;
+};
+
+// The format's limits only: what any engine gets.
+[[nodiscard]] TRtfLimits RtfFormatLimits();
+// The format's limits and those of Wine's rich-edit engine.
+[[nodiscard]] TRtfLimits WineRichEditLimits();
+// Wine's limits when the program runs on Wine (ntdll exports wine_get_version), else the
+// format's.
+[[nodiscard]] TRtfLimits RtfLimitsForThisEngine();
+
+// Which limit a document broke first.
+enum class TRtfViolation : uint8_t {
+  None,
+  ControlWordTooLong,
+  ParameterTooLong,
+  ParameterOutOfRange,
+  GroupsTooDeep,
+  NameTooLong,
+  TableMalformed,       // a font table or style sheet that the engine would read past its end
+  TableNestingTooDeep,  // \itapN above the limit
+};
+
+class TRtfGuard {
+ public:
+  explicit TRtfGuard(const TRtfLimits& limits);
+
+  // Checks the next chunk of the document. Returns false once the bytes seen so far break a
+  // limit, and from then on for every chunk: the chunk that breaks it must not reach the engine.
+  [[nodiscard]] bool Accept(std::span<const uint8_t> chunk);
+
+  [[nodiscard]] TRtfViolation Violation() const { return violation_; }
+
+  // The deepest group nesting seen so far, as the engine counts it.
+  [[nodiscard]] uint32_t DeepestGroup() const { return deepestGroup_; }
+
+ private:
+  // The scanner's position inside a token, kept between chunks.
+  enum class TScan : uint8_t { Text, Backslash, Letters, Sign, Digits, Hex1, Hex2, Binary };
+  // The control words that the check acts on.
+  enum class TWord : uint8_t { Other, F, U, Uc, Bin, Itap, FontTable, StyleSheet };
+  // What the engine's reader of a font table or style sheet is doing, as far as the check follows
+  // it. A table that the reader would leave anywhere but at its own closing brace is refused.
+  enum class TReader : uint8_t {
+    None,        // no table is being read
+    Outer,       // between entries
+    Entry,       // inside an entry, before or between its names
+    Name,        // inside a run of name text
+    EntryClose,  // after an entry's semicolon, before its closing brace
+    Skip,        // inside a group that the reader skips, then back in the entry
+    StarWord,    // style sheet: after \*, before the destination's word
+    SkipEntry,   // style sheet: skipping the rest of an entry that \* began
+  };
+  enum class TTableKind : uint8_t { Fonts, Styles };
+  // Tokens as the engine sees them.
+  enum class TToken : uint8_t { Open, Close, Text, Semicolon, Word, Symbol, Star };
+
+  // Capacity for the per-level state that the engine keeps on its group stack; the group-depth
+  // limit cannot exceed it when that state is followed.
+  static constexpr uint32_t kTrackedLevels = 64;
+
+  void Scan(std::span<const uint8_t> chunk);
+  void ScanText(const uint8_t*& p, const uint8_t* end);
+  void Fail(TRtfViolation violation);
+
+  void IdentifyWord();
+  void EndControlWord();
+  void OnOpen();
+  void OnClose();
+  void OnText(uint8_t value);
+  void OnDiscardedText();
+  void OnControl(TToken token);
+
+  void StartTable(TTableKind kind);
+  void ReadTable(TToken token);
+  void ReadFontTable(TToken token);
+  void ReadStyleSheet(TToken token);
+  void CountNameByte();
+
+  TRtfLimits limits_;
+  TRtfViolation violation_ = TRtfViolation::None;
+
+  TScan scan_ = TScan::Text;
+  uint32_t letters_ = 0;
+  uint32_t digits_ = 0;
+  uint64_t magnitude_ = 0;
+  bool negative_ = false;
+  TWord word_ = TWord::Other;
+  char wordStart_[12] = {};  // the first letters, enough to tell the words above apart
+  uint8_t hexHigh_ = 0;
+  uint64_t binaryLeft_ = 0;
+
+  uint32_t engineDepth_ = 0;  // groups as the engine counts them
+  uint32_t deepestGroup_ = 0;
+  uint32_t unicodeSkip_ = 1;  // \ucN in effect, as the engine restores it from its stack
+  uint32_t skipWindow_ = 0;   // characters after \uN that the engine is still skipping
+  uint32_t savedUnicodeSkip_[kTrackedLevels + 2] = {};
+
+  TReader reader_ = TReader::None;
+  TTableKind tableKind_ = TTableKind::Fonts;
+  uint32_t skipLevel_ = 0;
+  uint32_t nameBytes_ = 0;
+  int8_t flatFontTable_ = -1;  // -1 not known yet, 0 entries in groups, 1 entries without groups
+};
+
+// The guard as the per-chunk filter of the RTF pass.
+[[nodiscard]] std::function<bool(std::span<const uint8_t>)> RtfGuardFilter(
+    const TRtfLimits& limits);
+
+}  // namespace vcl
