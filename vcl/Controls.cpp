@@ -148,11 +148,18 @@ HWND TWinControl::Handle() {
   if (!handle_) {
     CreateWnd();
     HandleCreated();
-    for (TWinControl* child : tabList_)
-      if (child->Visible()) child->HandleNeeded();
+    CreateChildHandles();
     AlignControls();
   }
   return handle_.Get();
+}
+
+void TWinControl::CreateChildHandles() {
+  for (TWinControl* child : tabList_) {
+    if (!child->Visible()) continue;
+    child->HandleNeeded();
+    child->CreateChildHandles();
+  }
 }
 
 TWinControl* TWinControl::FromHandle(HWND hwnd) {

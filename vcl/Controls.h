@@ -114,6 +114,9 @@ class TWinControl : public TControl {
   [[nodiscard]] HWND Handle();
   [[nodiscard]] bool HandleAllocated() const { return static_cast<bool>(handle_); }
   void HandleNeeded() { (void)Handle(); }
+  // Makes the windows of every visible control inside this one that has none yet, as a window
+  // about to be shown needs them all.
+  void CreateChildHandles();
   // Destroys the window and makes it again with the current settings; content that the window
   // holds is kept (SaveContent / RestoreContent).
   void RecreateWnd();

@@ -192,6 +192,8 @@ void TCustomForm::SetVisible(bool value) {
   TControl::SetVisible(value);
   if (value) {
     HandleNeeded();
+    // Controls added since the window was made (by OnCreate, say) get theirs now.
+    CreateChildHandles();
     PlaceAtFirstShowing();
     ShowWindow(Handle(), ShowCommandFor(windowState_));
   } else if (HandleAllocated()) {
