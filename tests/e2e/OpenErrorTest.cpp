@@ -1,6 +1,7 @@
 // A document that cannot be opened: the error box (the application title as caption, the full
 // path and the system's reason as text) comes before the main window, which then opens with an
-// empty editor whose scroll bars are shown and disabled.
+// empty editor whose scroll bars are shown and disabled. The title follows the executable's file
+// name, so copies under other names show other captions.
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ struct OpenErrorCase {
   const char* name;
   Obstacle obstacle;
   DWORD expectedError;
+  const wchar_t* copyAs;  // run a copy of the executable by that name; null: the built one
+  const char* caption;
 };
 
 // Failures name the row.
@@ -43,17 +46,18 @@ class OpenErrorTest : public ProgramTest, public testing::WithParamInterface<Ope
 TEST_P(OpenErrorTest, IsReportedThenTheWindowOpensEmpty) {
   const OpenErrorCase& c = GetParam();
   LaunchOptions options;
+  if (c.copyAs) {
+    WorkDirectory& exeDir = NewDirectory(L"exe-dir");
+    exeDir.CopyFileIn(ProgramPath(), c.copyAs);
+    options.executable = exeDir.PathOf(c.copyAs);
+    if (c.obstacle == Obstacle::MissingButBesideExe)
+      exeDir.WriteFile(kDocumentName, "{\\rtf1 Beside the executable.}");
+  }
   FileHandle writer;
   switch (c.obstacle) {
     case Obstacle::Missing:
+    case Obstacle::MissingButBesideExe:
       break;
-    case Obstacle::MissingButBesideExe: {
-      WorkDirectory& exeDir = NewDirectory(L"exe-dir");
-      exeDir.CopyFileIn(ProgramPath(), L"RtfView.exe");
-      exeDir.WriteFile(kDocumentName, "{\\rtf1 Beside the executable.}");
-      options.executable = exeDir.PathOf(L"RtfView.exe");
-      break;
-    }
     case Obstacle::HeldOpenForWriting:
       WriteDocument("{\\rtf1 Held open.}");
       writer.reset(CreateFileW(Dir().PathOf(kDocumentName).c_str(), GENERIC_WRITE,
@@ -69,7 +73,7 @@ TEST_P(OpenErrorTest, IsReportedThenTheWindowOpensEmpty) {
   Start(options);
   const ErrorBox box = WaitForErrorBox();
   if (box.window) {
-    EXPECT_EQ(Utf8(box.caption), "Rtfview");
+    EXPECT_EQ(Utf8(box.caption), c.caption);
     EXPECT_EQ(Utf8(box.text), Utf8(OpenFailureText(documentPath, error)));
     EXPECT_EQ(box.buttonCount, 1);
     EXPECT_TRUE(box.hasOkButton);
@@ -93,11 +97,18 @@ TEST_P(OpenErrorTest, IsReportedThenTheWindowOpensEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Document, OpenErrorTest,
-    testing::Values(OpenErrorCase{"Missing", Obstacle::Missing, ERROR_FILE_NOT_FOUND},
+    testing::Values(OpenErrorCase{"Missing", Obstacle::Missing, ERROR_FILE_NOT_FOUND, nullptr,
+                                  "Rtfview"},
                     OpenErrorCase{"MissingButBesideTheExecutable", Obstacle::MissingButBesideExe,
-                                  ERROR_FILE_NOT_FOUND},
+                                  ERROR_FILE_NOT_FOUND, L"RtfView.exe", "Rtfview"},
                     OpenErrorCase{"HeldOpenForWriting", Obstacle::HeldOpenForWriting,
-                                  ERROR_SHARING_VIOLATION}),
+                                  ERROR_SHARING_VIOLATION, nullptr, "Rtfview"},
+                    // The title: the file name cut before its first ".", all but the first
+                    // character in lower case
+                    OpenErrorCase{"MissingWithTheExecutableNamedInCapitals", Obstacle::Missing,
+                                  ERROR_FILE_NOT_FOUND, L"NOTES.EXE", "Notes"},
+                    OpenErrorCase{"MissingWithTheExecutableNamedWithTwoDots", Obstacle::Missing,
+                                  ERROR_FILE_NOT_FOUND, L"my.tool.exe", "my"}),
     [](const testing::TestParamInfo<OpenErrorCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

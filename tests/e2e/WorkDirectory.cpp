@@ -62,7 +62,12 @@ WorkDirectory::~WorkDirectory() {
     for (const auto& link : links_) command += " '" + link + "'";
     RunUnixCommand(command);
   }
+  // A program that crashed may still be held by the debugger, with this as its directory.
   RemoveTree(path_);
+  (void)WaitUntil([&] {
+    RemoveTree(path_);
+    return GetFileAttributesW(path_.c_str()) == INVALID_FILE_ATTRIBUTES;
+  });
 }
 
 std::wstring WorkDirectory::PathOf(std::wstring_view name) const {
