@@ -1,0 +1,498 @@
+// The RTF guard: documents at and beyond each limit, whole and split into chunks at every
+// boundary (or at seeded random ones for long documents), with the same verdict each way; and
+// documents at the limits streamed into a real rich-edit control through the guard.
+#include "RtfGuard.h"
+
+#include <gtest/gtest.h>
+#include <richedit.h>
+
+#include <memory>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "RichEditStreamIn.h"
+#include "Streams.h"
+#include "SystemLibrary.h"
+
+namespace {
+
+using vcl::TRtfLimits;
+using vcl::TRtfViolation;
+
+const char* NameOf(TRtfViolation v) {
+  switch (v) {
+    case TRtfViolation::None:
+      return "accepted";
+    case TRtfViolation::ControlWordTooLong:
+      return "ControlWordTooLong";
+    case TRtfViolation::ParameterTooLong:
+      return "ParameterTooLong";
+    case TRtfViolation::ParameterOutOfRange:
+      return "ParameterOutOfRange";
+    case TRtfViolation::GroupsTooDeep:
+      return "GroupsTooDeep";
+    case TRtfViolation::NameTooLong:
+      return "NameTooLong";
+    case TRtfViolation::TableMalformed:
+      return "TableMalformed";
+    case TRtfViolation::TableNestingTooDeep:
+      return "TableNestingTooDeep";
+  }
+  return "?";
+}
+
+std::string Repeat(std::string_view piece, size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// levels groups opened with open, inner in the deepest, all closed again.
+std::string Nest(size_t levels, std::string_view open, std::string_view inner) {
+  return Repeat(open, levels) + std::string(inner) + Repeat("}", levels);
+}
+
+// A document: its own group around body.
+std::string Doc(std::string_view body) {
+  return "{\\rtf1\\ansi " + std::string(body) + "}";
+}
+
+std::string FontTable(std::string_view entries) {
+  return "{\\fonttbl" + std::string(entries) + "}";
+}
+std::string StyleSheet(std::string_view entries) {
+  return "{\\stylesheet" + std::string(entries) + "}";
+}
+
+struct TVerdict {
+  TRtfViolation violation = TRtfViolation::None;
+  bool consistent = true;  // Accept agreed with Violation() and stayed false once false
+};
+
+// The guard's verdict on the document cut at the given offsets (ascending, inside the document).
+TVerdict VerdictOf(const TRtfLimits& limits, std::string_view document,
+                   const std::vector<size_t>& cuts) {
+  vcl::TRtfGuard guard(limits);
+  TVerdict verdict;
+  bool refused = false;
+  size_t start = 0;
+  auto feed = [&](size_t end) {
+    const bool accepted =
+        guard.Accept({reinterpret_cast<const uint8_t*>(document.data()) + start, end - start});
+    if (refused && accepted) verdict.consistent = false;
+    refused = refused || !accepted;
+    if (accepted != (guard.Violation() == TRtfViolation::None)) verdict.consistent = false;
+    start = end;
+  };
+  for (const size_t cut : cuts) feed(cut);
+  feed(document.size());
+  // A chunk after the refusal is refused too.
+  feed(document.size());
+  verdict.violation = guard.Violation();
+  return verdict;
+}
+
+struct TGuardCase {
+  const char* name;
+  std::string document;
+  TRtfViolation expected;
+};
+
+// Every row whole; split in two at every offset, when short enough; one byte at a time; and in
+// seeded random chunks. Each way must give the row's verdict.
+void ExpectVerdicts(const TRtfLimits& limits, const std::vector<TGuardCase>& cases) {
+  std::mt19937 random(20240611);
+  for (const TGuardCase& c : cases) {
+    const std::string_view doc = c.document;
+    std::vector<std::pair<std::string, std::vector<size_t>>> splits;
+    splits.push_back({"whole", {}});
+    if (doc.size() <= 6000)
+      for (size_t cut = 1; cut < doc.size(); ++cut)
+        splits.push_back({"split at " + std::to_string(cut), {cut}});
+    std::vector<size_t> everyByte;
+    for (size_t cut = 1; cut < doc.size(); ++cut) everyByte.push_back(cut);
+    splits.push_back({"one byte at a time", everyByte});
+    for (int round = 0; round < 20; ++round) {
+      std::vector<size_t> cuts;
+      std::uniform_int_distribution<size_t> step(1, 700);
+      for (size_t cut = step(random); cut < doc.size(); cut += step(random)) cuts.push_back(cut);
+      splits.push_back({"random chunks, round " + std::to_string(round), cuts});
+    }
+    for (const auto& [how, cuts] : splits) {
+      const TVerdict got = VerdictOf(limits, doc, cuts);
+      ASSERT_EQ(got.violation, c.expected)
+          << c.name << ", " << how << ": got " << NameOf(got.violation) << ", expected "
+          << NameOf(c.expected);
+      ASSERT_TRUE(got.consistent) << c.name << ", " << how
+                                  << ": Accept disagreed with Violation() or took a chunk back";
+    }
+  }
+}
+
+// ---- documents shaped like those that real programs write (our own, small) ----
+
+const std::string kWordPadLike =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 "
+    "Calibri;}{\\f1\\fswiss\\fprq2\\fcharset0 Arial;}}\r\n"
+    "{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+    "{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n"
+    "\\pard\\sa200\\sl276\\slmult1\\f0\\fs22\\lang9 Plain, \\b bold\\b0 , \\i italic\\i0 .\\par\r\n"
+    "\\cf1\\f1 Red \\u8364? euro, tab\\tab and \\'e9t\\'e9\\cf0\\f0\\par\r\n}\r\n";
+
+const std::string kWordLike =
+    "{\\rtf1\\adeflang1025\\ansi\\ansicpg1252\\uc1\\adeff31507\\deff0\\stshfdbch31506"
+    "{\\fonttbl{\\f0\\fbidi \\froman\\fcharset0\\fprq2{\\*\\panose 02020603050405020304}Times New "
+    "Roman;}\r\n{\\f1\\fbidi \\fswiss\\fcharset0\\fprq2 Arial{\\*\\falt Helvetica};}\r\n"
+    "{\\flomajor\\f31500\\fbidi \\froman\\fcharset0\\fprq2{\\*\\panose 02020603050405020304}Times "
+    "New Roman;}}\r\n"
+    "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;}"
+    "{\\*\\defchp \\f31506\\fs22 }{\\*\\defpap \\ql \\li0\\ri0\\sa200\\sl276\\slmult1 }"
+    "\\noqfpromote {\\stylesheet{\\ql \\li0\\ri0\\sa200\\sl276\\slmult1\\widctlpar\\wrapdefault"
+    "\\itap0 \\rtlch\\fcs1 \\af31507\\afs22 \r\n\\ltrch\\fcs0 \\f31506\\fs22\\lang2057 \\snext0 "
+    "\\sqformat \\spriority0 Normal;}{\\s1\\ql \\keepn\\outlinelevel0 \\b\\fs28 \\sbasedon0 "
+    "\\snext0 \\slink15 \\sqformat \\spriority9 heading 1,h1,Head One;}{\\*\\cs10 \\additive "
+    "\\ssemihidden \\sunhideused \\spriority1 Default Paragraph Font;}\r\n{\\*\\ts11\\tsrowd"
+    "\\trftsWidthB3\\trpaddl108\\trpaddr108\\trpaddfl3\\tblind0\\tblindtype3\\tsvertalt\\tsbrdrt"
+    "\\tsbrdrl \\ql \\li0\\ri0 \\snext11 \\ssemihidden \\sunhideused Normal Table;}"
+    "{\\*\\cs15 \\additive \\rtlch\\fcs1 \\ab\\af0 \\ltrch\\fcs0 \\b \\sbasedon10 \\slink1 "
+    "\\slocked Heading 1 Char;}}\r\n"
+    "{\\*\\rsidtbl \\rsid1705498\\rsid2586437}{\\info{\\title A title}{\\author An "
+    "Author}{\\creatim\\yr2021\\mo3\\dy4\\hr5\\min6}{\\nofpages1}}"
+    "{\\*\\latentstyles\\lsdstimax267\\lsdlockeddef0{\\lsdlockedexcept \\lsdqformat1 "
+    "\\lsdpriority0 "
+    "\\lsdlocked0 Normal;\\lsdqformat1 \\lsdpriority9 \\lsdlocked0 heading 1;}}\r\n"
+    "\\pard\\plain \\s1\\keepn {\\rtlch\\fcs1 \\ab \\ltrch\\fcs0 \\b Heading\\par }\r\n"
+    "\\pard\\plain \\ql {\\field{\\*\\fldinst {HYPERLINK \"http://example.invalid/\" }}"
+    "{\\fldrslt {\\ul\\cf2 a link}}}\\par\r\n"
+    "\\trowd \\irow0\\irowband0\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell"
+    "\\row \\pard\\intbl\\itap2 inner\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}"
+    "{\\nonesttables \\par}outer\\cell\\row\\pard "
+    "{\\*\\shppict{\\pict\\picw10\\pich10\\picwgoal150\\pichgoal150\\pngblip 89504e470d0a1a0a}}"
+    "{\\nonshppict{\\pict\\wmetafile8\\picw10\\pich10 0100090000}}\\par}";
+
+// Face names in code page 932, written as \'hh; the text as \u with two fallback bytes.
+const std::string kJapanese =
+    "{\\rtf1\\ansi\\ansicpg932\\deff0\\deflang1033\\deflangfe1041{\\fonttbl{\\f0\\froman\\fprq1"
+    "\\fcharset128 \\'82\\'6c\\'82\\'72 \\'96\\'be\\'92\\'a9;}{\\f1\\fnil\\fcharset128 "
+    "\\'82\\'6c\\'82\\'72 \\'83\\'53\\'83\\'56\\'83\\'62\\'83\\'4e;}}\r\n"
+    "\\uc2\\pard\\f0\\fs20\\lang1041 \\u26085\\'93\\'fa\\u26412\\'96\\'7b{\\f1 \\u35486\\'8c\\'ea}"
+    "\\par}";
+
+// A font table without entry groups, as some Mac programs write it.
+const std::string kFlatFontTable =
+    "{\\rtf1\\ansi\\ansicpg1252\\cocoartf2580{\\fonttbl\\f0\\fswiss\\fcharset0 Helvetica;"
+    "\\f1\\fnil\\fcharset0 Menlo-Regular;}\r\n{\\colortbl;\\red255\\green255\\blue255;}"
+    "\\paperw11900\\paperh16840\\vieww11520\\viewh8400\\viewkind0\r\n"
+    "\\pard\\tx566\\tx1133\\pardirnatural\\f0\\fs24 \\cf0 First line\\\r\nSecond line}";
+
+// ---- the tables of cases ----
+
+TEST(RtfGuard, WineLimits) {
+  const std::string name512 = Repeat("N", 512);
+  ExpectVerdicts(
+      vcl::WineRichEditLimits(),
+      {
+          // Group depth, the document's own group counting 1: the engine's stack holds 32.
+          {"depth 32", Doc(Nest(31, "{", "x")), TRtfViolation::None},
+          {"depth 33", Doc(Nest(32, "{", "x")), TRtfViolation::GroupsTooDeep},
+          {"depth 100000", Doc(Nest(99999, "{", "x")), TRtfViolation::GroupsTooDeep},
+          {"depth 33 inside an unknown destination",
+           Doc("{\\*\\unknown " + Nest(31, "{", "x") + "}"), TRtfViolation::GroupsTooDeep},
+          {"depth 32 twice in a row", Doc(Nest(31, "{", "x") + Nest(31, "{", "y")),
+           TRtfViolation::None},
+          {"groups after the document's end still counted", Doc("x") + Nest(40, "{", "y"),
+           TRtfViolation::GroupsTooDeep},
+          // A group right after \uN, inside the \ucN skip, counts twice and closes once.
+          {"30 groups right after \\u", Doc(Repeat("\\u1234{x}", 30)), TRtfViolation::None},
+          {"31 groups right after \\u", Doc(Repeat("\\u1234{x}", 31)),
+           TRtfViolation::GroupsTooDeep},
+          {"fallback character ends the skip", Doc(Repeat("\\u1234?{x}", 40)), TRtfViolation::None},
+          {"\\uc0 skips nothing", Doc("\\uc0 " + Repeat("\\u1234{x}", 40)), TRtfViolation::None},
+          {"control word ends the skip", Doc(Repeat("\\u1234\\b{x}", 40)), TRtfViolation::None},
+          {"CR LF are not characters for the skip", Doc(Repeat("\\u1234\r\n{x}", 31)),
+           TRtfViolation::GroupsTooDeep},
+          {"\\uc2, one character skipped", Doc("\\uc2 " + Repeat("\\u1234 a{x}", 31)),
+           TRtfViolation::GroupsTooDeep},
+          {"\\uc2, two characters skipped", Doc("\\uc2 " + Repeat("\\u1234 ab{x}", 40)),
+           TRtfViolation::None},
+          {"\\uc0 ends with its group", Doc("{\\uc0 x}" + Repeat("\\u1234{x}", 31)),
+           TRtfViolation::GroupsTooDeep},
+          {"\\u nested 15 deep", Doc(Nest(15, "\\u1234{", "x")), TRtfViolation::None},
+          {"\\u nested 16 deep", Doc(Nest(16, "\\u1234{", "x")), TRtfViolation::GroupsTooDeep},
+          // The engine reads a \bin payload as RTF.
+          {"\\bin payload of 40 braces", Doc("{\\pict\\bin40 " + Repeat("{", 40) + "}"),
+           TRtfViolation::GroupsTooDeep},
+          {"\\bin payload of plain bytes", Doc("{\\pict\\wmetafile8\\bin4 abcd}x"),
+           TRtfViolation::None},
+          // Font and style names: the engine copies each run of name text into a stack buffer.
+          {"font name of 512 bytes", Doc(FontTable("{\\f0 " + name512 + ";}")),
+           TRtfViolation::None},
+          {"font name of 513 bytes", Doc(FontTable("{\\f0 N" + name512 + ";}")),
+           TRtfViolation::NameTooLong},
+          {"font name of 5000 bytes", Doc(FontTable("{\\f0 " + Repeat("A", 5000) + ";}")),
+           TRtfViolation::NameTooLong},
+          {"font name of 5000 bytes as \\'41",
+           Doc(FontTable("{\\f0 " + Repeat("\\'41", 5000) + ";}")), TRtfViolation::NameTooLong},
+          {"font name of 5000 escaped braces",
+           Doc(FontTable("{\\f0 " + Repeat("\\{", 5000) + ";}")), TRtfViolation::NameTooLong},
+          {"font name with CR LF inside, 514 bytes",
+           Doc(FontTable("{\\f0 " + Repeat("A", 257) + "\r\n" + Repeat("A", 257) + ";}")),
+           TRtfViolation::NameTooLong},
+          {"font name of 5000 bytes in a table without entry groups",
+           Doc("{\\fonttbl\\f0\\fnil " + Repeat("A", 5000) + ";}"), TRtfViolation::NameTooLong},
+          {"font name of 5000 bytes in \\*\\fonttbl late in the body",
+           Doc("x{\\*\\fonttbl{\\f1 " + Repeat("A", 5000) + ";}}"), TRtfViolation::NameTooLong},
+          {"names broken by control words every 500 bytes",
+           Doc(FontTable("{\\f0 " + Repeat(Repeat("A", 500) + "\\b ", 10) + ";}")),
+           TRtfViolation::None},
+          {"alternative name in a skipped group not copied",
+           Doc(FontTable("{\\f0 Arial{\\*\\falt " + Repeat("A", 5000) + "};}")),
+           TRtfViolation::None},
+          {"style name of 512 bytes", Doc(StyleSheet("{\\s1 " + name512 + ";}")),
+           TRtfViolation::None},
+          {"style name of 5000 bytes", Doc(StyleSheet("{\\s1 " + Repeat("A", 5000) + ";}")),
+           TRtfViolation::NameTooLong},
+          // Tables that the engine would read past their end.
+          {"style entry without semicolon", Doc(StyleSheet("{\\s1 Name}") + "x"),
+           TRtfViolation::TableMalformed},
+          {"empty style entry", Doc(StyleSheet("{\\s1 }")), TRtfViolation::TableMalformed},
+          {"space between style entries", Doc(StyleSheet("{\\s1 A;} {\\s2 B;}")),
+           TRtfViolation::TableMalformed},
+          {"style sheet without entry groups", Doc("{\\stylesheet\\s1 Name;}"),
+           TRtfViolation::TableMalformed},
+          {"style name ended by a group", Doc(StyleSheet("{\\s1 Name{x};}")),
+           TRtfViolation::TableMalformed},
+          {"text after a style entry's semicolon", Doc(StyleSheet("{\\s1 A;B}")),
+           TRtfViolation::TableMalformed},
+          {"style entry begun by \\* needs no semicolon",
+           Doc(StyleSheet("{\\*\\cs10 \\additive Default Paragraph Font}")), TRtfViolation::None},
+          {"font entry ending in a control word", Doc(FontTable("{\\f0\\fnil}")),
+           TRtfViolation::TableMalformed},
+          {"font entry ending in a nested group", Doc(FontTable("{\\f0 A{\\*\\falt B}}")),
+           TRtfViolation::TableMalformed},
+          {"font entry whose name ends at its brace", Doc(FontTable("{\\f0 Arial}")),
+           TRtfViolation::None},
+          {"space between font entries", Doc(FontTable("{\\f0 A;} {\\f1 B;}")),
+           TRtfViolation::TableMalformed},
+          {"semicolon after a font entry", Doc(FontTable("{\\f0 A};")),
+           TRtfViolation::TableMalformed},
+          {"entries with and without groups mixed", Doc("{\\fonttbl\\f0 A;{\\f1 B;}}"),
+           TRtfViolation::TableMalformed},
+          {"\\' without hex digits in a font table", Doc(FontTable("{\\f0 A\\'{{;}")),
+           TRtfViolation::TableMalformed},
+          {"\\' without hex digits in the body", Doc("a\\'zzb"), TRtfViolation::None},
+          // Table nesting: the engine's time grows with the square of the level, and it crashes
+          // at about a million.
+          {"\\itap15", Doc("\\pard\\intbl\\itap15 a\\nestcell\\cell\\row"), TRtfViolation::None},
+          {"\\itap16", Doc("\\pard\\intbl\\itap16 a\\nestcell\\cell\\row"),
+           TRtfViolation::TableNestingTooDeep},
+          {"\\itap2147483647", Doc("\\pard\\intbl\\itap2147483647 a\\cell\\row"),
+           TRtfViolation::TableNestingTooDeep},
+          // The format's limits hold here too.
+          {"control word of 33 letters", Doc("\\" + Repeat("a", 33) + " x"),
+           TRtfViolation::ControlWordTooLong},
+          // Documents like those that real programs write.
+          {"WordPad-like", kWordPadLike, TRtfViolation::None},
+          {"Word-like", kWordLike, TRtfViolation::None},
+          {"Japanese, code page 932", kJapanese, TRtfViolation::None},
+          {"font table without entry groups", kFlatFontTable, TRtfViolation::None},
+      });
+}
+
+TEST(RtfGuard, FormatLimits) {
+  ExpectVerdicts(
+      vcl::RtfFormatLimits(),
+      {
+          // Control words: at most 32 letters.
+          {"32 letters", Doc("\\" + Repeat("a", 32) + " x"), TRtfViolation::None},
+          {"33 letters", Doc("\\" + Repeat("a", 33) + " x"), TRtfViolation::ControlWordTooLong},
+          {"2000 letters", Doc("\\" + Repeat("b", 2000) + " x"), TRtfViolation::ControlWordTooLong},
+          {"32 letters and a parameter", Doc("\\" + Repeat("a", 32) + "-2147483648 x"),
+           TRtfViolation::None},
+          {"a byte above 127 ends the letters", Doc("\\a" + Repeat("\xE9", 5000)),
+           TRtfViolation::None},
+          {"control symbols are no words", Doc(Repeat("\\~\\-\\_\\|\\:\\*", 100)),
+           TRtfViolation::None},
+          // Parameters: signed 32 bits, at most 10 digits.
+          {"2147483647", Doc("\\fs2147483647 x"), TRtfViolation::None},
+          {"-2147483648", Doc("\\li-2147483648 x"), TRtfViolation::None},
+          {"2147483648", Doc("\\fs2147483648 x"), TRtfViolation::ParameterOutOfRange},
+          {"-2147483649", Doc("\\li-2147483649 x"), TRtfViolation::ParameterOutOfRange},
+          {"9999999999", Doc("\\fs9999999999 x"), TRtfViolation::ParameterOutOfRange},
+          {"11 digits with leading zeros", Doc("\\fs00000000001 x"),
+           TRtfViolation::ParameterTooLong},
+          {"5000 digits", Doc("\\fs" + Repeat("1", 5000) + " x"), TRtfViolation::ParameterTooLong},
+          {"a minus without digits", Doc(Repeat("\\b-", 5000) + " x"), TRtfViolation::None},
+          // The engine's limits are not the format's.
+          {"depth 100000", Doc(Nest(99999, "{", "x")), TRtfViolation::None},
+          {"font name of 5000 bytes", Doc(FontTable("{\\f0 " + Repeat("A", 5000) + ";}")),
+           TRtfViolation::None},
+          {"style entry without semicolon", Doc(StyleSheet("{\\s1 Name}")), TRtfViolation::None},
+          {"\\itap2147483647", Doc("\\pard\\intbl\\itap2147483647 a\\cell\\row"),
+           TRtfViolation::None},
+          // \binN: N raw bytes, not RTF.
+          {"\\bin payload with a long control word not checked",
+           Doc("{\\pict\\bin41 \\" + Repeat("a", 40) + "}x"), TRtfViolation::None},
+          {"\\bin payload with digits not checked", Doc("{\\pict\\bin14 \\fs99999999999}x"),
+           TRtfViolation::None},
+          {"checks resume after the payload", Doc("{\\pict\\bin3 {{{}\\" + Repeat("a", 33) + " x"),
+           TRtfViolation::ControlWordTooLong},
+          {"\\bin0 has no payload", Doc("\\bin0 \\" + Repeat("a", 33)),
+           TRtfViolation::ControlWordTooLong},
+          {"\\bin-5 has no payload", Doc("\\bin-5 \\" + Repeat("a", 33)),
+           TRtfViolation::ControlWordTooLong},
+          {"\\bin without a number has no payload", Doc("\\bin \\" + Repeat("a", 33)),
+           TRtfViolation::ControlWordTooLong},
+          {"\\' takes two bytes, even a backslash", Doc("\\'\\\\" + Repeat("a", 40)),
+           TRtfViolation::None},
+          // Documents like those that real programs write.
+          {"WordPad-like", kWordPadLike, TRtfViolation::None},
+          {"Word-like", kWordLike, TRtfViolation::None},
+          {"Japanese, code page 932", kJapanese, TRtfViolation::None},
+          {"font table without entry groups", kFlatFontTable, TRtfViolation::None},
+      });
+}
+
+// An engine that bounds the group depth and skips \binN payloads as the format says: braces in
+// the payload are no groups, and a payload may span chunks.
+TEST(RtfGuard, BinaryPayloadIsSkippedWhenTheEngineSkipsIt) {
+  TRtfLimits skipping = vcl::RtfFormatLimits();
+  skipping.MaxGroupDepth = 32;
+  TRtfLimits reading = skipping;
+  reading.BinaryPayloadIsRtf = true;
+  const std::string payload100 = Doc("{\\pict\\bin100 " + Repeat("{", 100) + "}x");
+  const std::string deepAfter =
+      Doc("{\\pict\\bin2 }}" + Nest(31, "{", "x"));  // the payload's braces close nothing
+  const std::string hugeLength = Doc("{\\pict\\bin2147483647 " + Repeat("{", 100));
+  ExpectVerdicts(
+      skipping,
+      {
+          {"payload of 100 braces", payload100, TRtfViolation::None},
+          {"payload of closing braces, then 32 deep", deepAfter, TRtfViolation::GroupsTooDeep},
+          {"payload longer than the document", hugeLength, TRtfViolation::None},
+      });
+  ExpectVerdicts(
+      reading, {
+                   {"payload of 100 braces, read as RTF", payload100, TRtfViolation::GroupsTooDeep},
+               });
+}
+
+TEST(RtfGuard, LimitsForThisEngineFollowTheEngine) {
+  // The tests run under Wine: its engine's limits apply.
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  const bool onWine = ntdll && GetProcAddress(ntdll, "wine_get_version");
+  const TRtfLimits limits = vcl::RtfLimitsForThisEngine();
+  const TRtfLimits expected = onWine ? vcl::WineRichEditLimits() : vcl::RtfFormatLimits();
+  EXPECT_EQ(limits.MaxGroupDepth, expected.MaxGroupDepth);
+  EXPECT_EQ(limits.MaxNameBytes, expected.MaxNameBytes);
+  EXPECT_EQ(limits.BinaryPayloadIsRtf, expected.BinaryPayloadIsRtf);
+  EXPECT_EQ(limits.MaxControlWordLetters, 32u);
+  EXPECT_EQ(limits.MaxParameterDigits, 10u);
+}
+
+TEST(RtfGuard, FilterRefusesFromTheBreakingChunkOn) {
+  auto filter = vcl::RtfGuardFilter(vcl::WineRichEditLimits());
+  const std::string head = "{\\rtf1 " + Repeat("{", 31);
+  const std::string deeper = "{";
+  const std::string closing = Repeat("}", 33);
+  auto bytes = [](const std::string& s) {
+    return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+  };
+  EXPECT_TRUE(filter(bytes(head))) << "depth 32";
+  EXPECT_FALSE(filter(bytes(deeper))) << "depth 33";
+  EXPECT_FALSE(filter(bytes(closing))) << "after the refusal";
+}
+
+// ---- a real control behind the guard ----
+
+struct TWindowDestroyer {
+  void operator()(HWND window) const { DestroyWindow(window); }
+};
+using TRichEditWindow = std::unique_ptr<std::remove_pointer_t<HWND>, TWindowDestroyer>;
+
+TRichEditWindow NewRichEdit() {
+  vcl::LoadRichEditLibrary();
+  const HWND window = CreateWindowExW(0, L"RICHEDIT20W", L"", WS_POPUP | ES_MULTILINE, 0, 0, 400,
+                                      300, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_NE(window, nullptr);
+  return TRichEditWindow(window);
+}
+
+std::wstring TextOf(HWND richEdit) {
+  const int length = GetWindowTextLengthW(richEdit);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(richEdit, text.data(), length + 1)));
+  return text;
+}
+
+struct TLoadCase {
+  const char* name;
+  std::string document;
+  bool loadsAsRtf;        // the control reports no error for the RTF pass
+  const wchar_t* marker;  // text that the control shows afterwards, or null
+};
+
+// Streams each document through the guard into a fresh control, in chunks of several sizes.
+// A document that the guard let through and the engine did not survive would end this process.
+void ExpectLoads(const std::vector<TLoadCase>& cases) {
+  const TRtfLimits limits = vcl::RtfLimitsForThisEngine();
+  for (const TLoadCase& c : cases) {
+    for (const size_t chunkSize : {size_t{3}, size_t{4096}, vcl::kStreamInChunkSize}) {
+      const TRichEditWindow richEdit = NewRichEdit();
+      ASSERT_TRUE(richEdit);
+      vcl::TBytesStream stream(c.document.data(), c.document.size());
+      const bool loaded = vcl::StreamInRtf(richEdit.get(), stream, vcl::RtfGuardFilter(limits),
+                                           {.ChunkSize = chunkSize});
+      EXPECT_EQ(loaded, c.loadsAsRtf) << c.name << ", chunks of " << chunkSize;
+      if (c.marker) {
+        EXPECT_NE(TextOf(richEdit.get()).find(c.marker), std::wstring::npos)
+            << c.name << ", chunks of " << chunkSize;
+      }
+    }
+  }
+}
+
+TEST(RtfGuard, DocumentsAtTheLimitsLoadIntoTheControl) {
+  ExpectLoads({
+      {"depth 32", Doc(Nest(31, "{", "deep")), true, L"deep"},
+      {"30 groups right after \\u (the engine's count ends above zero)",
+       Doc(Repeat("\\u1234{x}", 30) + "end"), false, L"end"},
+      {"control word of 32 letters", Doc("\\" + Repeat("q", 32) + " word"), true, L"word"},
+      {"parameters at the 32-bit edges",
+       Doc("\\fs2147483647\\li-2147483648\\cf2147483647\\uc2147483647 edges"), true, L"edges"},
+      {"font name of 512 bytes", Doc(FontTable("{\\f0 " + Repeat("F", 512) + ";}") + "\\f0 font"),
+       true, L"font"},
+      {"style name of 512 bytes", Doc(StyleSheet("{\\s1 " + Repeat("S", 512) + ";}") + "style"),
+       true, L"style"},
+      // Wine's engine shows no text for tables nested this deep, but reads them.
+      {"table nesting 15", Doc("\\pard\\intbl\\itap15 nested\\nestcell\\cell\\row"), true, nullptr},
+      {"WordPad-like", kWordPadLike, true, L"italic"},
+      {"Word-like", kWordLike, true, L"Heading"},
+      {"Japanese, code page 932", kJapanese, true, L"\u65E5\u672C"},
+      {"font table without entry groups", kFlatFontTable, true, L"Second line"},
+  });
+}
+
+TEST(RtfGuard, HostileDocumentsFailThePassWithoutReachingTheEngine) {
+  if (vcl::RtfLimitsForThisEngine().MaxGroupDepth == 0)
+    GTEST_SKIP() << "not on Wine: this engine bounds its own buffers";
+  ExpectLoads({
+      {"depth 100000", Doc(Nest(99999, "{", "x")), false, nullptr},
+      {"31 groups right after \\u", Doc(Repeat("\\u1234{x}", 31)), false, nullptr},
+      {"font name of 5000 bytes", Doc(FontTable("{\\f0 " + Repeat("A", 5000) + ";}")), false,
+       nullptr},
+      {"style sheet read past its end into a long body",
+       Doc(StyleSheet("{\\s1 }") + Repeat("A", 5000) + ";"), false, nullptr},
+      {"\\bin payload of 100 braces", Doc("{\\pict\\bin100 " + Repeat("{", 100) + "}"), false,
+       nullptr},
+      {"control word of 5000 letters", Doc("\\" + Repeat("a", 5000) + " x"), false, nullptr},
+      {"parameter of 5000 digits", Doc("\\fs" + Repeat("1", 5000) + " x"), false, nullptr},
+      {"\\itap2147483647", Doc("\\pard\\intbl\\itap2147483647 a\\cell\\row"), false, nullptr},
+  });
+}
+
+}  // namespace
