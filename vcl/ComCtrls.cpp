@@ -9,6 +9,7 @@
 #include "Consts.h"
 #include "Exceptions.h"
 #include "RichEditStreamIn.h"
+#include "RtfCutShort.h"
 #include "SystemLibrary.h"
 #include "TextEncoding.h"
 
@@ -65,7 +66,10 @@ void TCustomRichEdit::TRichEditStrings::LoadFromStream(TStream& stream) {
   // plain text it does not. Raised here so that a long document always loads whole.
   SendMessageW(hwnd, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
   if (!edit_.PlainText()) {
-    if (StreamInRtf(hwnd, stream)) return;
+    // RTF cut short does not load as RTF; refused at its first chunk, before the engine has
+    // parsed all of it only to report the error at the end.
+    const TRtfChunkFilter refuse = [](std::span<const uint8_t>) { return false; };
+    if (StreamInRtf(hwnd, stream, IsRtfCutShort(stream) ? refuse : TRtfChunkFilter{})) return;
     // Not RTF, or RTF the engine stopped at: the whole file again, as plain text.
     stream.Seek(start);
     edit_.DiscardContent();
