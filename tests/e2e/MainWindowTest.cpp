@@ -63,10 +63,11 @@ TEST_F(MainWindowTest, OpensCentredWithItsDecorationsPanelButtonAndEditor) {
   if (application) {
     EXPECT_FALSE(IsWindowVisible(application)) << "the application window shows";
   }
-  for (HWND window : TopLevelWindows(Program().Id()))
+  for (HWND window : TopLevelWindows(Program().Id())) {
     if (window != parts.form) {
       EXPECT_FALSE(IsWindowVisible(window)) << Describe(window);
     }
+  }
 
   const SIZE client = ClientSize(parts.form);
   EXPECT_EQ(Describe(RectAt(0, 0, client.cx, client.cy)), Describe(RectAt(0, 0, 484, 375)))

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Encodings.h"
 #include "ProgramTest.h"
 #include "Wait.h"
 #include "WindowQuery.h"
@@ -53,9 +54,15 @@ TEST_P(ShowCommandTest, DecidesTheFirstWindowState) {
   EXPECT_TRUE(WaitUntil([&] { return StateOf(form) == c.expected; }))
       << "got " << Name(StateOf(form)) << ", expected " << Name(c.expected);
   EXPECT_TRUE(IsWindowVisible(form));
-  // Whatever the state, the main window carries the taskbar button.
+  // Whatever the state, the main window carries the program's only taskbar button, "Form1".
+  EXPECT_EQ(Utf8(WindowText(form)), "Form1");
   EXPECT_EQ(Describe(GetWindow(form, GW_OWNER)), "none");
   EXPECT_EQ(ExStyle(form) & WS_EX_TOOLWINDOW, 0u);
+  for (HWND window : TopLevelWindows(Program().Id())) {
+    if (window != form) {
+      EXPECT_FALSE(IsWindowVisible(window)) << Describe(window);
+    }
+  }
   if (c.expected == WindowState::Normal) {
     const SIZE client = ClientSize(form);
     EXPECT_EQ(client.cx, 484);
