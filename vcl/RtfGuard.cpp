@@ -89,122 +89,123 @@ void TRtfGuard::Fail(TRtfViolation violation) {
   if (violation_ == TRtfViolation::None) violation_ = violation;
 }
 
-// One pass over the chunk. A byte that ends a control word without being part of it is looked at
-// again in the state that follows, so those cases do not advance p.
+// One pass over the chunk.
 void TRtfGuard::Scan(std::span<const uint8_t> chunk) {
   const uint8_t* p = chunk.data();
   const uint8_t* const end = p + chunk.size();
   while (p < end && violation_ == TRtfViolation::None) {
-    const uint8_t c = *p;
-    switch (scan_) {
-      case TScan::Text:
-        ScanText(p, end);
-        break;
-      case TScan::Backslash:
-        ++p;
-        if (IsLetter(c)) {
-          scan_ = TScan::Letters;
-          letters_ = 1;
-          wordStart_[0] = static_cast<char>(c);
-        } else if (c == '\'') {
-          scan_ = TScan::Hex1;
-        } else {
-          scan_ = TScan::Text;
-          if (c == '{' || c == '}' || c == '\\')
-            OnText(c);
-          else
-            OnControl(c == '*' ? TToken::Star : TToken::Symbol);
-        }
-        break;
-      case TScan::Letters:
-        if (IsLetter(c)) {
-          ++p;
-          if (letters_ < sizeof wordStart_) wordStart_[letters_] = static_cast<char>(c);
-          if (++letters_ > limits_.MaxControlWordLetters) Fail(TRtfViolation::ControlWordTooLong);
-          break;
-        }
-        IdentifyWord();
-        negative_ = false;
-        digits_ = 0;
-        magnitude_ = 0;
-        if (c == '-') {
-          ++p;
-          negative_ = true;
-          scan_ = TScan::Sign;
-        } else if (IsDigit(c)) {
-          scan_ = TScan::Digits;
-        } else {
-          if (c == ' ') ++p;  // the delimiter belongs to the word
-          scan_ = TScan::Text;
-          EndControlWord();
-        }
-        break;
-      case TScan::Sign:
-        if (IsDigit(c)) {
-          scan_ = TScan::Digits;
-        } else {
-          // A minus without digits: the engine drops it with the word.
-          if (c == ' ') ++p;
-          scan_ = TScan::Text;
-          EndControlWord();
-        }
-        break;
-      case TScan::Digits:
-        if (IsDigit(c)) {
-          ++p;
-          if (++digits_ > limits_.MaxParameterDigits) {
-            Fail(TRtfViolation::ParameterTooLong);
-            break;
-          }
-          magnitude_ = magnitude_ * 10 + (c - '0');
-          if (magnitude_ > kLargestParameter + (negative_ ? 1 : 0))
-            Fail(TRtfViolation::ParameterOutOfRange);
-          // Checked digit by digit: if the next chunk is refused, the engine still ends the
-          // word at the end of the stream and acts on it.
-          if (word_ == TWord::Itap && !negative_ && limits_.MaxTableNesting != 0 &&
-              magnitude_ > limits_.MaxTableNesting)
-            Fail(TRtfViolation::TableNestingTooDeep);
-          break;
-        }
-        if (c == ' ') ++p;
-        scan_ = TScan::Text;
-        EndControlWord();
-        break;
-      case TScan::Hex1:
-        ++p;
-        hexHigh_ = c;
-        scan_ = TScan::Hex2;
-        break;
-      case TScan::Hex2: {
-        ++p;
-        scan_ = TScan::Text;
-        const int high = HexValue(hexHigh_);
-        const int low = HexValue(c);
-        if (high < 0 || low < 0) {
-          // The engine takes both bytes and ends whatever it was reading; inside a table we
-          // cannot follow where its reader goes from there.
-          if (reader_ != TReader::None) Fail(TRtfViolation::TableMalformed);
-          OnText('?');
-          break;
-        }
-        const auto value = static_cast<uint8_t>(high * 16 + low);
-        // The engine drops CR, LF and NUL however they are written.
-        if (value == '\r' || value == '\n' || value == '\0')
-          OnDiscardedText();
-        else
-          OnText(value);
-        break;
-      }
-      case TScan::Binary: {
-        const auto take =
-            static_cast<size_t>(std::min<uint64_t>(binaryLeft_, static_cast<uint64_t>(end - p)));
-        p += take;
-        binaryLeft_ -= take;
-        if (binaryLeft_ == 0) scan_ = TScan::Text;
-        break;
-      }
-    }
+    if (scan_ == TScan::Text)
+      ScanText(p, end);
+    else if (scan_ == TScan::Binary)
+      SkipBinary(p, end);
+    else if (ScanControl(*p))
+      ++p;
   }
+}
+
+// A byte of a control word or symbol. Returns false for a byte that ends a control word without
+// being part of it: it is looked at again as text.
+bool TRtfGuard::ScanControl(uint8_t c) {
+  switch (scan_) {
+    case TScan::Backslash:
+      ScanBackslash(c);
+      return true;
+    case TScan::Letters:
+      if (IsLetter(c)) {
+        if (letters_ < sizeof wordStart_) wordStart_[letters_] = static_cast<char>(c);
+        if (++letters_ > limits_.MaxControlWordLetters) Fail(TRtfViolation::ControlWordTooLong);
+        return true;
+      }
+      IdentifyWord();
+      negative_ = false;
+      digits_ = 0;
+      magnitude_ = 0;
+      if (c == '-') {
+        negative_ = true;
+        scan_ = TScan::Sign;
+        return true;
+      }
+      if (IsDigit(c)) {
+        scan_ = TScan::Digits;
+        return ScanDigit(c);
+      }
+      return EndControlWord(c);
+    case TScan::Sign:
+      // A minus without digits: the engine drops it with the word.
+      if (!IsDigit(c)) return EndControlWord(c);
+      scan_ = TScan::Digits;
+      return ScanDigit(c);
+    case TScan::Digits:
+      return IsDigit(c) ? ScanDigit(c) : EndControlWord(c);
+    case TScan::Hex1:
+      hexHigh_ = c;
+      scan_ = TScan::Hex2;
+      return true;
+    case TScan::Hex2:
+      scan_ = TScan::Text;
+      ScanHex(hexHigh_, c);
+      return true;
+    default:
+      return true;
+  }
+}
+
+void TRtfGuard::ScanBackslash(uint8_t c) {
+  if (IsLetter(c)) {
+    scan_ = TScan::Letters;
+    letters_ = 1;
+    wordStart_[0] = static_cast<char>(c);
+  } else if (c == '\'') {
+    scan_ = TScan::Hex1;
+  } else {
+    scan_ = TScan::Text;
+    if (c == '{' || c == '}' || c == '\\')
+      OnText(c);
+    else
+      OnControl(c == '*' ? TToken::Star : TToken::Symbol);
+  }
+}
+
+bool TRtfGuard::ScanDigit(uint8_t c) {
+  if (++digits_ > limits_.MaxParameterDigits) {
+    Fail(TRtfViolation::ParameterTooLong);
+    return true;
+  }
+  magnitude_ = magnitude_ * 10 + (c - '0');
+  if (magnitude_ > kLargestParameter + (negative_ ? 1 : 0))
+    Fail(TRtfViolation::ParameterOutOfRange);
+  // Checked digit by digit: if the next chunk is refused, the engine still ends the word at the
+  // end of the stream and acts on it.
+  if (word_ == TWord::Itap && !negative_ && limits_.MaxTableNesting != 0 &&
+      magnitude_ > limits_.MaxTableNesting)
+    Fail(TRtfViolation::TableNestingTooDeep);
+  return true;
+}
+
+void TRtfGuard::ScanHex(uint8_t high, uint8_t low) {
+  const int h = HexValue(high);
+  const int l = HexValue(low);
+  if (h < 0 || l < 0) {
+    // The engine takes both bytes and ends whatever it was reading; inside a table we cannot
+    // follow where its reader goes from there.
+    if (reader_ != TReader::None) Fail(TRtfViolation::TableMalformed);
+    OnText('?');
+    return;
+  }
+  const auto value = static_cast<uint8_t>(h * 16 + l);
+  // The engine drops CR, LF and NUL however they are written.
+  if (value == '\r' || value == '\n' || value == '\0')
+    OnDiscardedText();
+  else
+    OnText(value);
+}
+
+void TRtfGuard::SkipBinary(const uint8_t*& p, const uint8_t* end) {
+  const auto take =
+      static_cast<size_t>(std::min<uint64_t>(binaryLeft_, static_cast<uint64_t>(end - p)));
+  p += take;
+  binaryLeft_ -= take;
+  if (binaryLeft_ == 0) scan_ = TScan::Text;
 }
 
 // Plain text up to the next backslash. Runs of ordinary bytes outside the tables and the \uN
@@ -266,7 +267,15 @@ void TRtfGuard::IdentifyWord() {
     word_ = TWord::StyleSheet;
 }
 
-void TRtfGuard::EndControlWord() {
+// The byte after a control word: a space is its delimiter and belongs to it; anything else is
+// text. Returns whether the byte was used.
+bool TRtfGuard::EndControlWord(uint8_t next) {
+  scan_ = TScan::Text;
+  ActOnControlWord();
+  return next == ' ';
+}
+
+void TRtfGuard::ActOnControlWord() {
   const bool hasParameter = digits_ > 0;
   const TReader readerBefore = reader_;
   OnControl(TToken::Word);
@@ -303,7 +312,6 @@ void TRtfGuard::OnOpen() {
     if (engineDepth_ < std::size(savedUnicodeSkip_)) savedUnicodeSkip_[engineDepth_] = unicodeSkip_;
     ++engineDepth_;
   }
-  deepestGroup_ = std::max(deepestGroup_, engineDepth_);
   if (limits_.MaxGroupDepth != 0 && engineDepth_ > limits_.MaxGroupDepth)
     Fail(TRtfViolation::GroupsTooDeep);
   if (reader_ != TReader::None) ReadTable(TToken::Open);

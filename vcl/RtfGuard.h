@@ -71,9 +71,6 @@ class TRtfGuard {
 
   [[nodiscard]] TRtfViolation Violation() const { return violation_; }
 
-  // The deepest group nesting seen so far, as the engine counts it.
-  [[nodiscard]] uint32_t DeepestGroup() const { return deepestGroup_; }
-
  private:
   // The scanner's position inside a token, kept between chunks.
   enum class TScan : uint8_t { Text, Backslash, Letters, Sign, Digits, Hex1, Hex2, Binary };
@@ -101,10 +98,16 @@ class TRtfGuard {
 
   void Scan(std::span<const uint8_t> chunk);
   void ScanText(const uint8_t*& p, const uint8_t* end);
+  void SkipBinary(const uint8_t*& p, const uint8_t* end);
+  [[nodiscard]] bool ScanControl(uint8_t c);
+  void ScanBackslash(uint8_t c);
+  bool ScanDigit(uint8_t c);
+  void ScanHex(uint8_t high, uint8_t low);
   void Fail(TRtfViolation violation);
 
   void IdentifyWord();
-  void EndControlWord();
+  [[nodiscard]] bool EndControlWord(uint8_t next);
+  void ActOnControlWord();
   void OnOpen();
   void OnClose();
   void OnText(uint8_t value);
@@ -131,7 +134,6 @@ class TRtfGuard {
   uint64_t binaryLeft_ = 0;
 
   uint32_t engineDepth_ = 0;  // groups as the engine counts them
-  uint32_t deepestGroup_ = 0;
   uint32_t unicodeSkip_ = 1;  // \ucN in effect, as the engine restores it from its stack
   uint32_t skipWindow_ = 0;   // characters after \uN that the engine is still skipping
   uint32_t savedUnicodeSkip_[kTrackedLevels + 2] = {};
