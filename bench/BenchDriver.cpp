@@ -2,13 +2,16 @@
 // window system alone) and a peer (the word processor that comes with the system).
 //
 //   BenchDriver run --docs DIR --rtfview EXE --floor EXE --results FILE [--peer EXE]
-//                   [--rounds N] [--warmup N] [--idle SECONDS] [--only NAME,NAME...]
+//                   [--rounds N] [--warmup N] [--idle SECONDS] [--idle-rounds N]
+//                   [--only NAME,NAME...]
 //       generates the documents under DIR, then per document runs the programs in turn,
 //       warm-up rounds first, and appends every run to the results file
 //   BenchDriver report --results FILE --markdown FILE [--plot-data FILE] [--preamble FILE]
+//                      [--idle SECONDS]
 //       the table of medians, ranges, ratios and targets
-//   BenchDriver smoke --docs DIR --rtfview EXE --floor EXE [--peer EXE]
-//       one quick round on tiny documents; fails unless every run completes with figures
+//   BenchDriver smoke --docs DIR --rtfview EXE --floor EXE [--peer EXE] [--rounds N] [--warmup N]
+//       one quick round (unless told otherwise) on tiny documents; fails unless every run completes
+//       with figures
 //
 // The peer is wordpad.exe in the Wine prefix unless --peer names another program.
 // Paths may be given as Unix paths ("/a/b"), which Wine's drive Z: reaches.
@@ -93,9 +96,15 @@ class TOptions {
 
 [[nodiscard]] std::vector<TProgram> Programs(const TOptions& options) {
   const std::wstring peer = options.Text("peer");
-  return {{"RtfView", options.Path("rtfview"), TArguments::None},
-          {"floor", options.Path("floor"), TArguments::FloorFormat},
-          {"peer", peer.empty() ? DefaultPeer() : WindowsPath(peer), TArguments::DocumentPath}};
+  return {
+      {.name = "RtfView", .executable = options.Path("rtfview")},
+      {.name = "floor", .executable = options.Path("floor"), .arguments = TArguments::FloorFormat},
+      {.name = "peer",
+       .executable = peer.empty() ? DefaultPeer() : WindowsPath(peer),
+       .arguments = TArguments::DocumentPath,
+       .exactText = false,
+       .slowWarmup = std::chrono::milliseconds(15'000),
+       .roundsWhenSlow = 3}};
 }
 
 void PrintRun(const TRecord& record) {
@@ -109,26 +118,44 @@ void PrintRun(const TRecord& record) {
   std::fflush(stdout);
 }
 
+struct TSchedule {
+  int warmup = 1;
+  int rounds = 7;
+  // The first measured rounds that end in an idle period: 5 idle seconds in every run would
+  // take most of the bench's time.
+  int idleRounds = 3;
+};
+
 // Runs every program on every document: per document, warm-up rounds and then the measured
 // rounds, the programs in turn within each round (A B C A B C ...). A program that fails its
-// warm-up on a document is not run on it again: it would only fail again, slowly.
+// warm-up on a document is not run on it again: it would only fail again, slowly. One that is
+// slow in its warm-up may be measured in fewer rounds (TProgram::roundsWhenSlow).
 [[nodiscard]] std::vector<TRecord> RunAll(const std::vector<TProgram>& programs,
-                                          const std::vector<TDocument>& documents, int warmup,
-                                          int rounds, const TRunSettings& settings, FILE* results) {
+                                          const std::vector<TDocument>& documents,
+                                          const TSchedule& schedule, const TRunSettings& settings,
+                                          FILE* results) {
   std::vector<TRecord> records;
   for (const TDocument& document : documents) {
     std::printf("%s (%llu bytes)\n", document.spec.name.c_str(),
                 static_cast<unsigned long long>(document.bytes));
     std::map<std::string, bool> givenUp;
-    for (int round = 1 - warmup; round <= rounds; ++round) {
+    std::map<std::string, int> lastRound;  // for a program measured in fewer rounds
+    for (int round = 1 - schedule.warmup; round <= schedule.rounds; ++round) {
+      TRunSettings roundSettings = settings;
+      if (round < 1 || round > schedule.idleRounds) roundSettings.idle = {};
       for (const TProgram& program : programs) {
         if (givenUp[program.name]) continue;
+        if (lastRound.contains(program.name) && round > lastRound[program.name]) continue;
         TRecord record{.document = document.spec.name,
                        .bytes = document.bytes,
                        .program = program.name,
                        .round = std::max(round, 0),
-                       .result = MeasureRun(program, document, settings)};
+                       .result = MeasureRun(program, document, roundSettings)};
         if (round <= 0 && !record.result.Completed()) givenUp[program.name] = true;
+        if (round <= 0 && program.roundsWhenSlow > 0 &&
+            record.result.milliseconds > static_cast<double>(program.slowWarmup.count())) {
+          lastRound[program.name] = program.roundsWhenSlow;
+        }
         PrintRun(record);
         if (results) WriteRecord(results, record);
         records.push_back(std::move(record));
@@ -160,9 +187,10 @@ int Run(const TOptions& options) {
   FILE* results = _wfopen(resultsPath.c_str(), L"wb");
   if (!results) throw std::runtime_error("cannot create the results file");
   WriteRecordHeader(results);
-  const auto records =
-      RunAll(Programs(options), documents, static_cast<int>(options.Number("warmup", 1)),
-             static_cast<int>(options.Number("rounds", 7)), settings, results);
+  const TSchedule schedule{.warmup = static_cast<int>(options.Number("warmup", 1)),
+                           .rounds = static_cast<int>(options.Number("rounds", 7)),
+                           .idleRounds = static_cast<int>(options.Number("idle-rounds", 3))};
+  const auto records = RunAll(Programs(options), documents, schedule, settings, results);
   std::fclose(results);
   return 0;
 }
@@ -181,6 +209,7 @@ int Report(const TOptions& options) {
   const auto records = ReadRecords(options.Path("results"));
   TReportSetup setup;
   if (!options.Text("preamble").empty()) setup.preamble = ReadText(options.Path("preamble"));
+  setup.idleSeconds = Narrow(options.Text("idle", L"5"));
   FILE* markdown = _wfopen(options.Path("markdown").c_str(), L"wb");
   if (!markdown) throw std::runtime_error("cannot create the report");
   FILE* plot = nullptr;
@@ -199,7 +228,11 @@ int Smoke(const TOptions& options) {
     documents.push_back(MakeDocument(options.Path("docs"), spec));
   const TRunSettings settings{.deadline = std::chrono::milliseconds(60'000),
                               .idle = std::chrono::milliseconds(300)};
-  const auto records = RunAll(Programs(options), documents, 0, 1, settings, nullptr);
+  const int rounds = static_cast<int>(options.Number("rounds", 1));
+  const TSchedule schedule{.warmup = static_cast<int>(options.Number("warmup", 0)),
+                           .rounds = rounds,
+                           .idleRounds = rounds};
+  const auto records = RunAll(Programs(options), documents, schedule, settings, nullptr);
   int failures = 0;
   for (const TRecord& record : records) {
     const TRunResult& r = record.result;

@@ -135,11 +135,15 @@ struct TRtf {
 // Paragraphs of runs in several fonts, sizes and colours, bold, italic and underlined, until
 // the document reaches size bytes. The last paragraph has no \par of its own.
 [[nodiscard]] TRtf FormattedRtf(uint64_t size) {
-  static constexpr std::array<std::string_view, 9> kRunStarts = {
-      "",      "\\b ",        "\\i ",         "\\cf2 ",     "\\cf3 ",
-      "\\f1 ", "\\f2\\fs18 ", "\\fs28\\cf4 ", "\\ul\\b\\i "};
-  static constexpr std::array<std::string_view, 4> kParagraphStarts = {
-      "\\pard\\sa60 ", "\\pard\\sa60\\qc ", "\\pard\\li360\\sa60 ", "\\pard\\sa60\\f3 "};
+  // Eight fonts in all (face, size, weight, slant, underline). Wine's engine slows down about
+  // tenfold with many more: 2 MB of RTF whose paragraphs also switched the face, which roughly
+  // doubles the distinct fonts, took 16 s instead of 1.7 s; that would measure the engine's font
+  // handling, the same in every program, rather than the programs.
+  static constexpr std::array<std::string_view, 10> kRunStarts = {
+      "",      "\\b ",        "\\i ",         "\\cf2 ",      "\\cf3 ",
+      "\\f1 ", "\\f2\\fs18 ", "\\fs28\\cf4 ", "\\ul\\b\\i ", "\\f3 "};
+  static constexpr std::array<std::string_view, 3> kParagraphStarts = {
+      "\\pard\\sa60 ", "\\pard\\sa60\\qc ", "\\pard\\li360\\sa60 "};
   TRtf rtf;
   rtf.bytes =
       "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n"
@@ -158,7 +162,7 @@ struct TRtf {
     }
     first = false;
     rtf.bytes += kParagraphStarts[random.Next(kParagraphStarts.size())];
-    const uint32_t runs = 3 + random.Next(6);
+    const uint32_t runs = 4 + random.Next(9);
     for (uint32_t r = 0; r < runs; ++r) {
       if (r > 0) {
         rtf.bytes += ' ';
@@ -169,7 +173,7 @@ struct TRtf {
         rtf.bytes += '{';
         rtf.bytes.append(start);
       }
-      const uint32_t count = 1 + random.Next(4);
+      const uint32_t count = 2 + random.Next(7);
       for (uint32_t i = 0; i < count; ++i) {
         if (i > 0) {
           rtf.bytes += ' ';

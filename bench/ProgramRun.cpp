@@ -42,7 +42,7 @@ constexpr UINT kSendTimeoutMs = 500;
 
 // The visible windows of a process that a run waits for.
 struct TWindows {
-  HWND main = nullptr;    // a top-level window holding a rich-edit control
+  HWND main = nullptr;    // a top-level window, one holding a rich-edit control if there is one
   HWND editor = nullptr;  // that control (RtfView's "TplRichEdit", a "RichEdit20W" elsewhere)
   HWND box = nullptr;     // a message box ("#32770")
 };
@@ -69,10 +69,8 @@ BOOL CALLBACK InspectTopLevel(HWND window, LPARAM cookie) {
   }
   HWND editor = nullptr;
   EnumChildWindows(window, &FindRichEdit, reinterpret_cast<LPARAM>(&editor));
-  if (editor) {
-    search.found.main = window;
-    search.found.editor = editor;
-  }
+  if (editor || !search.found.editor) search.found.main = window;
+  if (editor) search.found.editor = editor;
   return TRUE;
 }
 
@@ -188,41 +186,61 @@ TRunResult MeasureRun(const TProgram& program, const TDocument& document,
   const bool missing = document.spec.format == TDocumentFormat::Missing;
   const int64_t expected = missing ? 0 : document.textLength;
   HWND box = nullptr;
+  double firstAnswer = 0;  // when the length last answered was first answered
+  std::string boxText;     // of the last error box seen
+  bool answered = false;   // whether an editor in a visible window ever answered
 
   // Loaded: a visible window whose editor holds the whole document. For the missing document an
   // error box comes first; the time is taken when it shows, then it is dismissed.
   const auto shown = [&]() -> std::optional<std::string> {
     const TWindows windows = FindWindows(child.Id());
-    if (windows.box && box == nullptr) {
+    if (windows.box) {
       if (!missing) return "showed an error box: " + BoxText(windows.box);
+      if (box == nullptr) {
+        result.milliseconds =
+            std::chrono::duration<double, std::milli>(TClock::now() - start).count();
+      }
+      // Pressed again on every poll while a box is there: the first press may come before the
+      // box takes input, and a second box may follow the first.
+      if (box != windows.box) boxText = BoxText(windows.box);
       box = windows.box;
-      result.milliseconds =
-          std::chrono::duration<double, std::milli>(TClock::now() - start).count();
       PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
       return std::nullopt;
     }
-    if (!windows.editor || (missing && windows.box)) return std::nullopt;
+    // Once the box is gone the document stays missing: the window is all there is to wait for.
+    if (missing && box && windows.main) return std::string();
+    if (!windows.editor) return std::nullopt;
     const auto length = TextLength(windows.editor);
     if (!length) return std::nullopt;
+    answered = true;
+    const double now = std::chrono::duration<double, std::milli>(TClock::now() - start).count();
+    const bool stable = !program.exactText && *length != 0 && *length == result.textLength;
     result.textLength = *length;
+    if (stable) {
+      result.milliseconds = firstAnswer;
+      return std::string();
+    }
+    firstAnswer = now;
     if (*length != expected) return std::nullopt;
-    if (!missing || box == nullptr)
-      result.milliseconds =
-          std::chrono::duration<double, std::milli>(TClock::now() - start).count();
+    result.milliseconds = now;
     return std::string();
   };
   result.failure = WaitFor(child, deadline, shown, "before showing the document");
   if (!result.Completed()) {
-    if (result.textLength != 0) {
+    if (!boxText.empty()) result.failure += " (after an error box: " + boxText + ")";
+    if (!answered) result.failure += " (no visible window with an editor that answers)";
+    if (answered) {
       result.failure += " (text length " + std::to_string(result.textLength) + ", expected " +
                         std::to_string(expected) + ")";
     }
     return result;
   }
 
-  const double cpuBefore = ThreadTimesMilliseconds(child.Id());
-  Sleep(static_cast<DWORD>(settings.idle.count()));
-  result.idleCpuMilliseconds = ThreadTimesMilliseconds(child.Id()) - cpuBefore;
+  if (settings.idle.count() > 0) {
+    const double cpuBefore = ThreadTimesMilliseconds(child.Id());
+    Sleep(static_cast<DWORD>(settings.idle.count()));
+    result.idleCpuMilliseconds = ThreadTimesMilliseconds(child.Id()) - cpuBefore;
+  }
   if (const auto code = child.ExitCode()) {
     result.failure = "exited with code " + Hex(*code) + " while idle";
     return result;

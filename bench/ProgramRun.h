@@ -21,12 +21,23 @@ struct TProgram {
   std::string name;
   std::wstring executable;
   TArguments arguments = TArguments::None;
+  // False for a program that reads some documents its own way (the peer shows a UTF-8 mark, for
+  // one): its editor holds the whole document once it answers the same non-zero length twice,
+  // and the time is that of the first of the two answers. A program that loads the document
+  // before it lets its window answer any message has it whole at its first answer.
+  bool exactText = true;
+  // When its warm-up run on a document takes longer than this, the program is measured in this
+  // many rounds only; 0: in every round. For the peer, which takes four times RtfView's time on
+  // the large documents: seven of its runs there would take most of the bench's time.
+  std::chrono::milliseconds slowWarmup{0};
+  int roundsWhenSlow = 0;
 };
 
 struct TRunSettings {
   // How long a program may take to show the document before the run counts as failed.
-  std::chrono::milliseconds deadline{180'000};
-  // How long the program is watched for processor time once it has shown the document.
+  std::chrono::milliseconds deadline{60'000};
+  // How long the program is watched for processor time once it has shown the document; zero
+  // for no idle period (the run's idle figure is then negative: not measured).
   std::chrono::milliseconds idle{5'000};
   std::chrono::milliseconds memorySampleInterval{5};
 };

@@ -80,7 +80,9 @@ struct TDocumentRuns {
   return Printf("%.0f kB", static_cast<double>(bytes) / 1e3);
 }
 
-[[nodiscard]] std::string TimeCell(const TRuns* runs) {
+// The median time and its range; the number of runs when it is below rounds, the most that any
+// program had on the document.
+[[nodiscard]] std::string TimeCell(const TRuns* runs, size_t rounds) {
   if (!runs) return "—";
   const auto summary = Summarize(runs->Values(&TRunResult::milliseconds));
   if (!summary) return "failed: " + runs->failure;
@@ -88,6 +90,8 @@ struct TDocumentRuns {
                             summary->max / 1000);
   const size_t failed = runs->byRound.size() - summary->count;
   if (failed > 0) cell += Printf(", %.0f failed", static_cast<double>(failed));
+  if (runs->byRound.size() < rounds)
+    cell += Printf(", %.0f runs", static_cast<double>(runs->byRound.size()));
   return cell;
 }
 
@@ -132,6 +136,9 @@ void WriteReport(const std::vector<TRecord>& records, const TReportSetup& setup,
     const TRuns* floor = Find(document, setup.floor);
     const TRuns* peer = Find(document, setup.peer);
     const TRuns none;
+    size_t rounds = 0;
+    for (const auto& [name, runs] : document.byProgram)
+      rounds = std::max(rounds, runs.byRound.size());
     const auto versusFloor =
         Summarize(PairRatios(subject ? *subject : none, floor ? *floor : none));
     const auto versusPeer = Summarize(PairRatios(subject ? *subject : none, peer ? *peer : none));
@@ -140,8 +147,11 @@ void WriteReport(const std::vector<TRecord>& records, const TReportSetup& setup,
     const auto memory = [](const TRuns* runs, uint64_t TRunResult::*field) {
       return runs ? Median(runs->Memory(field)) : std::nullopt;
     };
-    const auto idle = [](const TRuns* runs) {
-      return runs ? Median(runs->Values(&TRunResult::idleCpuMilliseconds)) : std::nullopt;
+    const auto idle = [](const TRuns* runs) -> std::optional<double> {
+      if (!runs) return std::nullopt;
+      std::vector<double> measured = runs->Values(&TRunResult::idleCpuMilliseconds);
+      std::erase_if(measured, [](double ms) { return ms < 0; });
+      return Median(std::move(measured));
     };
     const auto subjectPrivate = memory(subject, &TRunResult::peakPrivateBytes);
     const auto floorPrivate = memory(floor, &TRunResult::peakPrivateBytes);
@@ -184,8 +194,9 @@ void WriteReport(const std::vector<TRecord>& records, const TReportSetup& setup,
     }
 
     std::fprintf(markdown, "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
-                 document.name.c_str(), SizeText(document.bytes).c_str(), TimeCell(subject).c_str(),
-                 TimeCell(floor).c_str(), TimeCell(peer).c_str(), RatioCell(versusFloor).c_str(),
+                 document.name.c_str(), SizeText(document.bytes).c_str(),
+                 TimeCell(subject, rounds).c_str(), TimeCell(floor, rounds).c_str(),
+                 TimeCell(peer, rounds).c_str(), RatioCell(versusFloor).c_str(),
                  RatioCell(versusPeer).c_str(), memoryCell.c_str(), workingSetCell.c_str(),
                  idleCell.c_str(), targets.c_str());
     if (plotData) {
@@ -198,6 +209,31 @@ void WriteReport(const std::vector<TRecord>& records, const TReportSetup& setup,
     }
     ++index;
   }
+  std::fprintf(markdown, R"(
+- Time: from the creation of the process until a visible window's rich-edit control answers
+  WM_GETTEXTLENGTH with the whole document's length (the %s: with the same non-zero length
+  twice, since it reads some documents its own way); for the missing document, until the error
+  box shows. Median over the rounds, then the range; the ratios are taken round by round.
+- %s: bench/BareRichEditView, the window system alone: it loads RICHED20.DLL, creates a window and
+  a RichEdit 2.0 child with RtfView's editor styles, size and font, turns word wrap off, raises the
+  text limit, streams the file in with one EM_STREAMIN in the format it is told (SF_RTF, or
+  SF_TEXT | SF_UNICODE decoded with MultiByteToWideChar a chunk at a time) and shows the window.
+  For %s it streams the same bytes as plain text, so that row compares RtfView with loading the
+  same bytes as plain text (target %.2f×).
+- Peak private memory: the highest private figure of the process, sampled every 5 ms (under Wine
+  PagefileUsage, which is RssAnon + VmSwap of the process; PrivateUsage is 0 and
+  PeakPagefileUsage is not a peak there). Peak working set: PeakWorkingSetSize, the kernel's own
+  peak (VmHWM), shared libraries included.
+- Idle CPU: the processor time of the process's threads (GetThreadTimes) in %s idle seconds
+  after the document shows, in the first measured rounds; Wine counts it in ticks of 10 ms.
+- Targets: time at most %.2f× the %s's (median of the round-by-round ratios) and below the
+  %s's median; private memory at most the %s's plus %.0f MB; idle time no more than the %s's
+  (one tick of difference allowed).
+)",
+               setup.peer.c_str(), setup.floor.c_str(), setup.cutShortDocument.c_str(),
+               setup.cutShortTimeLimit, setup.idleSeconds.c_str(), setup.timeLimit,
+               setup.floor.c_str(), setup.peer.c_str(), setup.floor.c_str(),
+               setup.memoryAllowanceBytes / kMiB, setup.floor.c_str());
 }
 
 }  // namespace bench

@@ -23,6 +23,7 @@ struct TReportSetup {
   double memoryAllowanceBytes = 4.0 * 1024 * 1024;
   // Processor times come in clock ticks: a difference below one tick is no difference.
   double idleResolutionMs = 10;
+  std::string idleSeconds = "5";
   std::string preamble;  // printed above the table
 };
 
