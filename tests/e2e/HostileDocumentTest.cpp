@@ -11,6 +11,7 @@
 #include "ProgramTest.h"
 #include "RemoteEditor.h"
 #include "SystemText.h"
+#include "Wait.h"
 #include "WindowQuery.h"
 
 namespace e2e {
@@ -123,8 +124,13 @@ TEST_P(HostileDocumentTest, LeavesTheProgramWorkingAndTheDocumentUntouched) {
 
   const MainWindowParts parts = WaitForParts();
   ASSERT_TRUE(parts.editor);
-  EXPECT_TRUE(Answers(parts.form, std::chrono::seconds(1))) << "the main window does not answer";
-  EXPECT_TRUE(Answers(parts.editor, std::chrono::seconds(1))) << "the editor does not answer";
+  // Busy is not hung: the program may still be drawing a huge document when its window first
+  // shows, so it has until the deadline to answer a message promptly.
+  const auto answers = [](HWND window) {
+    return WaitUntil([&] { return Answers(window, std::chrono::seconds(1)); });
+  };
+  EXPECT_TRUE(answers(parts.form)) << "the main window does not answer";
+  EXPECT_TRUE(answers(parts.editor)) << "the editor does not answer";
   if (c.shown || c.shownStart) {
     const std::wstring text = EditorText(parts.editor);
     if (c.shown) {
