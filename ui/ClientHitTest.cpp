@@ -4,8 +4,9 @@
 
 bool IsInsideClientArea(int32_t lparam, POINT clientOrigin, const RECT& client) {
   const vcl::TSmallPoint screen = vcl::SmallPointFromLParam(lparam);
-  // 32-bit arithmetic, so that no origin or coordinate wraps around at 16 bits.
-  const int32_t x = int32_t{screen.x} - clientOrigin.x;
-  const int32_t y = int32_t{screen.y} - clientOrigin.y;
+  // Exact arithmetic: the client point of any real window fits 32 bits, and for an origin near
+  // the ends of 32 bits the difference must not wrap around into the rectangle.
+  const int64_t x = int64_t{screen.x} - clientOrigin.x;
+  const int64_t y = int64_t{screen.y} - clientOrigin.y;
   return client.left <= x && x < client.right && client.top <= y && y < client.bottom;
 }

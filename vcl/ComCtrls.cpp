@@ -10,6 +10,7 @@
 #include "Exceptions.h"
 #include "RichEditStreamIn.h"
 #include "RtfCutShort.h"
+#include "RtfGuard.h"
 #include "SystemLibrary.h"
 #include "TextEncoding.h"
 
@@ -62,14 +63,14 @@ void TCustomRichEdit::TRichEditStrings::LoadFromStream(TStream& stream) {
   HWND hwnd = edit_.Handle();
   const int64_t start = stream.Position();
   const TByteOrderMark mark = ProbeStream(stream);
-  // Windows cuts RTF streamed in at the control's text limit (32767 characters unless raised);
-  // plain text it does not. Raised here so that a long document always loads whole.
-  SendMessageW(hwnd, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
   if (!edit_.PlainText()) {
-    // RTF cut short does not load as RTF; refused at its first chunk, before the engine has
-    // parsed all of it only to report the error at the end.
-    const TRtfChunkFilter refuse = [](std::span<const uint8_t>) { return false; };
-    if (StreamInRtf(hwnd, stream, IsRtfCutShort(stream) ? refuse : TRtfChunkFilter{})) return;
+    // RTF cut short cannot load as RTF, and the engine would parse all of it before saying so:
+    // found by one read of the file, it goes straight to the plain-text pass. Every chunk of
+    // the RTF pass goes through the guard, so that nothing reaches the engine that it cannot
+    // survive.
+    if (!IsRtfCutShort(stream) &&
+        StreamInRtf(hwnd, stream, RtfGuardFilter(RtfLimitsForThisEngine())))
+      return;
     // Not RTF, or RTF the engine stopped at: the whole file again, as plain text.
     stream.Seek(start);
     edit_.DiscardContent();
