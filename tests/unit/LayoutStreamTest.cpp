@@ -4,6 +4,7 @@
 // truncation of a small one, and a seeded stream of random mutations.
 #include "LayoutStream.h"
 #include "LayoutText.h"
+#include "Utf8.h"
 
 #include "Consts.h"
 #include "Exceptions.h"
@@ -27,31 +28,6 @@ using vcl::TLayoutValue;
 
 // --- Showing what went wrong ---------------------------------------------------------------
 
-std::string Utf8(std::wstring_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    auto c = static_cast<uint32_t>(text[i]);
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint32_t>(text[++i]) - 0xDC00);
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 // Appends rather than "literal" + string: GCC 12 warns falsely (-Wrestrict) on the latter.
 void AppendShown(std::string& shown, const TLayoutValue& value) {
@@ -64,17 +40,17 @@ void AppendShown(std::string& shown, const TLayoutValue& value) {
       return;
     case TLayoutValue::TKind::String:
       shown += '"';
-      shown += Utf8(value.Text);
+      shown += vcl::ToUtf8(value.Text);
       shown += '"';
       return;
     case TLayoutValue::TKind::Identifier:
-      shown += Utf8(value.Text);
+      shown += vcl::ToUtf8(value.Text);
       return;
     case TLayoutValue::TKind::Set:
       shown += '[';
       for (size_t i = 0; i < value.Items.size(); ++i) {
         if (i) shown += ", ";
-        shown += Utf8(value.Items[i]);
+        shown += vcl::ToUtf8(value.Items[i]);
       }
       shown += ']';
       return;
@@ -82,13 +58,13 @@ void AppendShown(std::string& shown, const TLayoutValue& value) {
 }
 
 void AppendShown(std::string& shown, const TLayoutNode& node) {
-  shown += Utf8(node.Name);
+  shown += vcl::ToUtf8(node.Name);
   shown += " : ";
-  shown += Utf8(node.ClassName);
+  shown += vcl::ToUtf8(node.ClassName);
   shown += " {";
   for (const auto& p : node.Properties) {
     shown += ' ';
-    shown += Utf8(p.Name);
+    shown += vcl::ToUtf8(p.Name);
     shown += " = ";
     AppendShown(shown, p.Value);
   }
@@ -179,9 +155,9 @@ TReadOutcome Read(const Bytes& bytes) {
     outcome.Tree = vcl::ReadLayout(bytes);
     outcome.Decoded = true;
   } catch (const vcl::EReadError& error) {
-    outcome.Message = Utf8(error.Message());
+    outcome.Message = vcl::ToUtf8(error.Message());
   } catch (const vcl::Exception& error) {
-    outcome.Other = Utf8(error.ClassName()) + ": " + Utf8(error.Message());
+    outcome.Other = vcl::ToUtf8(error.ClassName()) + ": " + vcl::ToUtf8(error.Message());
   } catch (const std::exception& error) {
     outcome.Other = error.what();
   }
@@ -190,7 +166,7 @@ TReadOutcome Read(const Bytes& bytes) {
 
 // Every refusal reads "<the platform's text>: <detail>".
 const std::string kInvalidPrefix =
-    Utf8(vcl::consts::SInvalidLayout.substr(0, vcl::consts::SInvalidLayout.find(L"%s")));
+    vcl::ToUtf8(vcl::consts::SInvalidLayout.substr(0, vcl::consts::SInvalidLayout.find(L"%s")));
 
 // A small stream with every kind of value and a child, for truncation and mutation.
 constexpr std::string_view kSmallText = R"(
@@ -464,7 +440,7 @@ TEST(LayoutStream, WriterRefusesTreesWithoutAnEncoding) {
       const Bytes bytes = vcl::WriteLayout(c.tree);
       ADD_FAILURE() << c.name << ": written as " << Hex(bytes) << ", expected a refusal";
     } catch (const vcl::Exception& error) {
-      EXPECT_EQ(Utf8(error.ClassName()), "EStreamError") << c.name << ": " << Utf8(error.Message());
+      EXPECT_EQ(vcl::ToUtf8(error.ClassName()), "EStreamError") << c.name << ": " << vcl::ToUtf8(error.Message());
     }
   }
 }

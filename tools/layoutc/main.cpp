@@ -3,6 +3,7 @@
 // leaving no output file behind, so a broken layout stops the build.
 #include "LayoutStream.h"
 #include "LayoutText.h"
+#include "Utf8.h"
 
 #include "Exceptions.h"
 
@@ -13,30 +14,6 @@
 #include <string>
 
 namespace {
-
-// The platform's messages are wide; the terminal wants UTF-8.
-std::string Utf8(std::wstring_view text) {
-  std::string out;
-  for (const wchar_t w : text) {
-    auto c = static_cast<uint32_t>(w);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 // Reports a fault and removes any output of an earlier run, so that the build cannot go on with
 // a stale layout.
@@ -67,7 +44,7 @@ int main(int argc, char** argv) {
   } catch (const layoutc::ELayoutTextError& error) {
     return Fail(output, input, error.what());
   } catch (const vcl::Exception& error) {
-    return Fail(output, input, Utf8(error.Message()));
+    return Fail(output, input, vcl::ToUtf8(error.Message()));
   }
 
   std::ofstream out(output, std::ios::binary | std::ios::trunc);
