@@ -214,7 +214,9 @@ void TApplication::Run() {
   }
 }
 
-void TApplication::Terminate() { PostQuitMessage(0); }
+void TApplication::Terminate() {
+  PostQuitMessage(0);
+}
 
 bool TApplication::ProcessMessage() {
   MSG msg;
@@ -228,7 +230,9 @@ bool TApplication::ProcessMessage() {
   return true;
 }
 
-bool TApplication::IsPreProcessMessage(MSG& msg) { return IsDialogKey(msg); }
+bool TApplication::IsPreProcessMessage(MSG& msg) {
+  return IsDialogKey(msg);
+}
 
 // Tab and Shift+Tab move the focus along the form's tab order, unless the focused control
 // takes the Tab key itself.

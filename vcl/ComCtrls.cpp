@@ -84,7 +84,9 @@ TCustomRichEdit::TCustomRichEdit(TComponent* owner)
 
 TCustomRichEdit::~TCustomRichEdit() = default;
 
-TStrings& TCustomRichEdit::Lines() { return *lines_; }
+TStrings& TCustomRichEdit::Lines() {
+  return *lines_;
+}
 
 void TCustomRichEdit::CreateParams(TCreateParams& params) {
   LoadRichEditLibrary();

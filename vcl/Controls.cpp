@@ -10,8 +10,8 @@
 
 namespace vcl {
 
-const TIdent AlignIdents[6] = {{L"alNone", 0},  {L"alTop", 1},   {L"alBottom", 2},
-                               {L"alLeft", 3},  {L"alRight", 4}, {L"alClient", 5}};
+const TIdent AlignIdents[6] = {{L"alNone", 0}, {L"alTop", 1},   {L"alBottom", 2},
+                               {L"alLeft", 3}, {L"alRight", 4}, {L"alClient", 5}};
 
 const TClassInfo TControl::ClassInfo{
     .Name = L"TControl",
@@ -46,18 +46,20 @@ namespace {
 constexpr wchar_t kControlProperty[] = L"RtfView.Control";
 }  // namespace
 
-HINSTANCE HInstance() { return GetModuleHandleW(nullptr); }
+HINSTANCE HInstance() {
+  return GetModuleHandleW(nullptr);
+}
 
 // ---- TControl ----
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
   WindowProc = [this](TMessage& message) { WndProc(message); };
-  font_.OnChange = [this] {
-    FontChanged();
-  };
+  font_.OnChange = [this] { FontChanged(); };
 }
 
-TControl::~TControl() { SetParent(nullptr); }
+TControl::~TControl() {
+  SetParent(nullptr);
+}
 
 void TControl::SetParent(TWinControl* parent) {
   if (parent_ == parent) return;
@@ -84,7 +86,9 @@ void TControl::SetAlign(TAlign value) {
   if (parent_) parent_->AlignControls();
 }
 
-void TControl::SetVisible(bool value) { visible_ = value; }
+void TControl::SetVisible(bool value) {
+  visible_ = value;
+}
 
 void TControl::SetCaption(const std::wstring& value) {
   if (caption_ == value) return;
@@ -108,7 +112,9 @@ void TControl::ParentFontChanged() {
   font_.Assign(parent_->Font());
 }
 
-RECT TControl::ClientRect() { return {0, 0, width_, height_}; }
+RECT TControl::ClientRect() {
+  return {0, 0, width_, height_};
+}
 
 POINT TControl::ClientOrigin() {
   POINT origin = parent_ ? parent_->ClientOrigin() : POINT{0, 0};
@@ -125,7 +131,9 @@ POINT TControl::ClientToScreen(POINT client) {
   return {client.x + origin.x, client.y + origin.y};
 }
 
-void TControl::WndProc(TMessage& message) { Dispatch(message); }
+void TControl::WndProc(TMessage& message) {
+  Dispatch(message);
+}
 
 int32_t TControl::Perform(uint32_t msg, int32_t wparam, int32_t lparam) {
   TMessage message{msg, wparam, lparam, 0};
@@ -285,8 +293,8 @@ void TWinControl::SetTabOrder(int value) {
   if (!Parent()) return;
   auto& list = Parent()->tabList_;
   std::erase(list, this);
-  const size_t at = std::clamp<size_t>(value < 0 ? list.size() : static_cast<size_t>(value), 0,
-                                       list.size());
+  const size_t at =
+      std::clamp<size_t>(value < 0 ? list.size() : static_cast<size_t>(value), 0, list.size());
   list.insert(list.begin() + static_cast<ptrdiff_t>(at), this);
 }
 
@@ -311,7 +319,9 @@ bool TWinControl::CanFocus() {
   return true;
 }
 
-bool TWinControl::Focused() { return handle_ && GetFocus() == handle_.Get(); }
+bool TWinControl::Focused() {
+  return handle_ && GetFocus() == handle_.Get();
+}
 
 void TWinControl::SetFocus() {
   if (TCustomForm* form = GetParentForm(this)) {
@@ -363,8 +373,7 @@ POINT TWinControl::ClientOrigin() {
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
   if (handle_) {
-    SetWindowPos(handle_.Get(), nullptr, left, top, width, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(handle_.Get(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   } else {
     TControl::SetBounds(left, top, width, height);
   }
@@ -394,8 +403,8 @@ void TWinControl::AlignControls() {
   if (aligning_) return;
   aligning_ = true;
   RECT r = ClientRect();
-  for (TAlign align : {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight,
-                       TAlign::alClient}) {
+  for (TAlign align :
+       {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient}) {
     for (TControl* c : controls_) {
       if (!c->Visible() || c->Align() != align) continue;
       const int w = std::max(0, static_cast<int>(r.right - r.left));
@@ -426,8 +435,6 @@ void TWinControl::AlignControls() {
   aligning_ = false;
 }
 
-void TWinControl::WndProc(TMessage& message) { TControl::WndProc(message); }
-
 void TWinControl::DefaultHandler(TMessage& message) {
   if (!handle_) return;
   // A context menu request that a control does not handle is offered to its parent first.
@@ -435,9 +442,9 @@ void TWinControl::DefaultHandler(TMessage& message) {
     message.Result = Parent()->Perform(WM_CONTEXTMENU, message.WParam, message.LParam);
     if (message.Result != 0) return;
   }
-  message.Result = static_cast<int32_t>(
-      CallWindowProcW(DefWndProc, handle_.Get(), message.Msg, static_cast<WPARAM>(message.WParam),
-                      static_cast<LPARAM>(message.LParam)));
+  message.Result = static_cast<int32_t>(CallWindowProcW(DefWndProc, handle_.Get(), message.Msg,
+                                                        static_cast<WPARAM>(message.WParam),
+                                                        static_cast<LPARAM>(message.LParam)));
 }
 
 void TWinControl::WMSetFocus(TMessage& message) {

@@ -150,7 +150,6 @@ class TWinControl : public TControl {
   POINT ClientOrigin() override;
   void SetBounds(int left, int top, int width, int height) override;
   void SetVisible(bool value) override;
-  void WndProc(TMessage& message) override;
   void DefaultHandler(TMessage& message) override;
 
   // Lays the aligned child controls out: top, bottom, left, right, then client.
@@ -189,7 +188,7 @@ class TWinControl : public TControl {
   void WMEraseBkgnd(TMessage& message);
 
   TWindowHandle handle_;
-  std::vector<TControl*> controls_;   // parented here; owned by their owners
+  std::vector<TControl*> controls_;    // parented here; owned by their owners
   std::vector<TWinControl*> tabList_;  // windowed children in tab order
   bool tabStop_ = false;
   bool enabled_ = true;

@@ -43,7 +43,8 @@ std::wstring ApplicationTitleFromPath(std::wstring_view exePath) {
   std::wstring_view name = FileNameOf(exePath);
   name = name.substr(0, name.find(L'.'));
   std::wstring title(name);
-  for (size_t i = 1; i < title.size(); ++i) title[i] = static_cast<wchar_t>(std::towlower(title[i]));
+  for (size_t i = 1; i < title.size(); ++i)
+    title[i] = static_cast<wchar_t>(std::towlower(title[i]));
   return title;
 }
 

@@ -26,11 +26,11 @@ class Exception : public std::exception {
   const void* address_ = nullptr;
 };
 
-#define VCL_EXCEPTION(Name, Base)                                              \
-  class Name : public Base {                                                   \
-   public:                                                                     \
-    using Base::Base;                                                          \
-    std::wstring_view ClassName() const override { return L## #Name; }        \
+#define VCL_EXCEPTION(Name, Base)                                      \
+  class Name : public Base {                                           \
+   public:                                                             \
+    using Base::Base;                                                  \
+    std::wstring_view ClassName() const override { return L## #Name; } \
   }
 
 // The silent exception: reported by nobody.

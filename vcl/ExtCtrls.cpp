@@ -14,7 +14,9 @@ const TClassInfo TPanel::ClassInfo{
     .Messages = {On<WM_PAINT, &TPanel::WMPaint>()},
     .Properties = {IdentProperty<&TPanel::SetBevelOuter, BevelIdents>(L"BevelOuter")}};
 
-TPanel::TPanel(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 185, 41); }
+TPanel::TPanel(TComponent* owner) : TWinControl(owner) {
+  SetBounds(0, 0, 185, 41);
+}
 
 void TPanel::SetBevelOuter(TBevelCut value) {
   bevelOuter_ = value;

@@ -47,8 +47,7 @@ const TClassInfo TScrollingWinControl::ClassInfo{
 const TClassInfo TCustomForm::ClassInfo{
     .Name = L"TCustomForm",
     .Parent = &TScrollingWinControl::ClassInfo,
-    .Messages = {On<WM_CLOSE, &TCustomForm::WMClose>(),
-                 On<WM_ACTIVATE, &TCustomForm::WMActivate>(),
+    .Messages = {On<WM_CLOSE, &TCustomForm::WMClose>(), On<WM_ACTIVATE, &TCustomForm::WMActivate>(),
                  On<WM_SETFOCUS, &TCustomForm::WMSetFocus>(),
                  On<WM_QUERYENDSESSION, &TCustomForm::WMQueryEndSession>(),
                  On<WM_ENDSESSION, &TCustomForm::WMEndSession>()},
@@ -109,7 +108,8 @@ void TCustomForm::CreateParams(TCreateParams& params) {
       params.Style |= WS_CAPTION | WS_THICKFRAME;
       break;
   }
-  const bool systemMenu = borderStyle_ != TFormBorderStyle::bsNone && (borderIcons_ & (1 << biSystemMenu));
+  const bool systemMenu =
+      borderStyle_ != TFormBorderStyle::bsNone && (borderIcons_ & (1 << biSystemMenu));
   if (systemMenu) {
     params.Style |= WS_SYSMENU;
     if (borderIcons_ & (1 << biMinimize)) params.Style |= WS_MINIMIZEBOX;
@@ -160,8 +160,12 @@ void TCustomForm::ApplyClientSize() {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-int TCustomForm::ClientWidth() { return ClientRect().right; }
-int TCustomForm::ClientHeight() { return ClientRect().bottom; }
+int TCustomForm::ClientWidth() {
+  return ClientRect().right;
+}
+int TCustomForm::ClientHeight() {
+  return ClientRect().bottom;
+}
 
 void TCustomForm::SetClientWidth(int value) {
   clientWidth_ = value;
@@ -186,7 +190,9 @@ void TCustomForm::SetWindowState(TWindowState value) {
   if (Visible() && HandleAllocated()) ShowWindow(Handle(), ShowCommandFor(value));
 }
 
-void TCustomForm::Show() { SetVisible(true); }
+void TCustomForm::Show() {
+  SetVisible(true);
+}
 
 void TCustomForm::SetVisible(bool value) {
   TControl::SetVisible(value);
@@ -219,8 +225,9 @@ void TCustomForm::PlaceAtFirstShowing() {
     at.x += main.left;
     at.y += main.top;
   } else {
-    at = CenteredPosition({GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, size,
-                          {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN)});
+    at = CenteredPosition(
+        {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, size,
+        {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN)});
   }
   SetWindowPos(hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   position_ = TPosition::poDesigned;
@@ -239,7 +246,9 @@ void TCustomForm::FocusControl(TWinControl* control) {
   ::SetFocus(control->Handle());
 }
 
-void TCustomForm::FocusChanged(TWinControl* control) { activeControl_ = control; }
+void TCustomForm::FocusChanged(TWinControl* control) {
+  activeControl_ = control;
+}
 
 void TCustomForm::ControlRemoved(TWinControl* control) {
   if (activeControl_ == control) activeControl_ = nullptr;
@@ -272,9 +281,13 @@ void TCustomForm::WMSetFocus(TMessage& message) {
   if (activeControl_ && activeControl_->CanFocus()) ::SetFocus(activeControl_->Handle());
 }
 
-void TCustomForm::WMClose(TMessage&) { Close(); }
+void TCustomForm::WMClose(TMessage&) {
+  Close();
+}
 
-void TCustomForm::WMQueryEndSession(TMessage& message) { message.Result = TRUE; }
+void TCustomForm::WMQueryEndSession(TMessage& message) {
+  message.Result = TRUE;
+}
 
 void TCustomForm::WMEndSession(TMessage& message) {
   if (message.WParam) Application->EndSession();

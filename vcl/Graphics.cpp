@@ -2,16 +2,17 @@
 
 namespace vcl {
 
-const TIdent ColorIdents[6] = {{L"clBtnFace", clBtnFace},   {L"clWindow", clWindow},
+const TIdent ColorIdents[6] = {{L"clBtnFace", clBtnFace},       {L"clWindow", clWindow},
                                {L"clWindowText", clWindowText}, {L"clBlack", clBlack},
-                               {L"clWhite", clWhite},       {L"clDefault", clWindow}};
+                               {L"clWhite", clWhite},           {L"clDefault", clWindow}};
 const TIdent CharsetIdents[4] = {{L"ANSI_CHARSET", ANSI_CHARSET},
                                  {L"DEFAULT_CHARSET", DEFAULT_CHARSET},
                                  {L"SHIFTJIS_CHARSET", SHIFTJIS_CHARSET},
                                  {L"SYMBOL_CHARSET", SYMBOL_CHARSET}};
-const TIdent FontStyleIdents[4] = {
-    {L"fsBold", fsBold}, {L"fsItalic", fsItalic}, {L"fsUnderline", fsUnderline},
-    {L"fsStrikeOut", fsStrikeOut}};
+const TIdent FontStyleIdents[4] = {{L"fsBold", fsBold},
+                                   {L"fsItalic", fsItalic},
+                                   {L"fsUnderline", fsUnderline},
+                                   {L"fsStrikeOut", fsStrikeOut}};
 
 const TClassInfo TFont::ClassInfo{
     .Name = L"TFont",
@@ -29,7 +30,9 @@ COLORREF ColorToRGB(TColor color) {
   return static_cast<COLORREF>(color);
 }
 
-TFont::~TFont() { FreeHandle(); }
+TFont::~TFont() {
+  FreeHandle();
+}
 
 HFONT TFont::Handle() {
   if (!handle_) {

@@ -40,8 +40,7 @@ void AssignProperties(TComponent& component, const TLayoutNode& node, TComponent
       if (property.Value.Kind != TLayoutValue::TKind::Identifier)
         Invalid(Format(L"%s: method name expected", {property.Name}));
       const TPublishedMethod* method = root.ClassType()->FindMethod(property.Value.Text);
-      if (!method)
-        Invalid(Format(L"%s has no method %s", {root.ClassName(), property.Value.Text}));
+      if (!method) Invalid(Format(L"%s has no method %s", {root.ClassName(), property.Value.Text}));
       info.SetEvent(*target, TNotifyEvent{&root, method->Code});
     } else if (info.Set) {
       info.Set(*target, property.Value);

@@ -20,7 +20,9 @@ struct TLayoutValue {
   static TLayoutValue Bool(bool v) { return {TKind::Boolean, v ? 1 : 0, {}, {}}; }
   static TLayoutValue Str(std::wstring v) { return {TKind::String, 0, std::move(v), {}}; }
   static TLayoutValue Ident(std::wstring v) { return {TKind::Identifier, 0, std::move(v), {}}; }
-  static TLayoutValue SetOf(std::vector<std::wstring> v) { return {TKind::Set, 0, {}, std::move(v)}; }
+  static TLayoutValue SetOf(std::vector<std::wstring> v) {
+    return {TKind::Set, 0, {}, std::move(v)};
+  }
 
   friend bool operator==(const TLayoutValue&, const TLayoutValue&) = default;
 };

@@ -51,9 +51,8 @@ const TPropertyInfo* TClassInfo::FindProperty(std::wstring_view name) const {
 }
 
 bool SameIdentifier(std::wstring_view a, std::wstring_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
-    return std::towlower(x) == std::towlower(y);
-  });
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
 }
 
 void TObject::Dispatch(TMessage& message) {

@@ -80,11 +80,13 @@ struct TClassInfo {
 };
 
 // Declares a class's ClassInfo and the override that reports it. Goes first in the class body.
-#define VCL_CLASS(Self)                                                     \
- public:                                                                    \
-  static const ::vcl::TClassInfo ClassInfo;                                 \
-  ::vcl::TClass ClassType() const override { return &Self::ClassInfo; }     \
-                                                                            \
+#define VCL_CLASS(Self)                      \
+ public:                                     \
+  static const ::vcl::TClassInfo ClassInfo;  \
+  ::vcl::TClass ClassType() const override { \
+    return &Self::ClassInfo;                 \
+  }                                          \
+                                             \
  private:
 
 class TObject {
@@ -147,8 +149,9 @@ template <auto Member>
   using Traits = detail::MemberTraits<decltype(Member)>;
   using C = typename Traits::Class;
   using T = std::remove_pointer_t<typename Traits::Type>;
-  return {name, &T::ClassInfo,
-          [](TObject& self, TComponent* value) { static_cast<C&>(self).*Member = static_cast<T*>(value); }};
+  return {name, &T::ClassInfo, [](TObject& self, TComponent* value) {
+            static_cast<C&>(self).*Member = static_cast<T*>(value);
+          }};
 }
 
 // The factory of a class whose constructor takes the owner.

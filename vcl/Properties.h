@@ -68,8 +68,8 @@ template <auto Setter, const auto& Idents, bool AllowInteger = false>
   using C = typename Traits::Class;
   using A = typename Traits::Arg;
   return {name, [](TObject& self, const TLayoutValue& v) {
-            (static_cast<C&>(self).*Setter)(
-                static_cast<A>(detail::ExpectIdent(v, Idents, AllowInteger)));
+            (static_cast<C&>(self).*
+             Setter)(static_cast<A>(detail::ExpectIdent(v, Idents, AllowInteger)));
           }};
 }
 

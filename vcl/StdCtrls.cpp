@@ -8,9 +8,8 @@ const TIdent ScrollStyleIdents[4] = {
     {L"ssNone", 0}, {L"ssHorizontal", 1}, {L"ssVertical", 2}, {L"ssBoth", 3}};
 }  // namespace
 
-const TClassInfo TButton::ClassInfo{.Name = L"TButton",
-                                    .Parent = &TWinControl::ClassInfo,
-                                    .Factory = &NewComponent<TButton>};
+const TClassInfo TButton::ClassInfo{
+    .Name = L"TButton", .Parent = &TWinControl::ClassInfo, .Factory = &NewComponent<TButton>};
 
 const TClassInfo TCustomEdit::ClassInfo{
     .Name = L"TCustomEdit",
@@ -54,9 +53,15 @@ TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner) {
   SetColor(clWindow);
 }
 
-void TCustomEdit::SetBorderStyle(TBorderStyle value) { ChangeStyle(borderStyle_, value); }
-void TCustomEdit::SetHideSelection(bool value) { ChangeStyle(hideSelection_, value); }
-void TCustomEdit::SetReadOnly(bool value) { ChangeStyle(readOnly_, value); }
+void TCustomEdit::SetBorderStyle(TBorderStyle value) {
+  ChangeStyle(borderStyle_, value);
+}
+void TCustomEdit::SetHideSelection(bool value) {
+  ChangeStyle(hideSelection_, value);
+}
+void TCustomEdit::SetReadOnly(bool value) {
+  ChangeStyle(readOnly_, value);
+}
 
 void TCustomEdit::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);

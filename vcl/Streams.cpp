@@ -5,8 +5,8 @@
 
 #include "Consts.h"
 #include "ErrorText.h"
-#include "SystemError.h"
 #include "Exceptions.h"
+#include "SystemError.h"
 
 namespace vcl {
 
@@ -36,7 +36,9 @@ TFileStream::TFileStream(const std::wstring& fileName) {
   }
 }
 
-TFileStream::~TFileStream() { CloseHandle(handle_); }
+TFileStream::~TFileStream() {
+  CloseHandle(handle_);
+}
 
 size_t TFileStream::Read(void* buffer, size_t count) {
   DWORD read = 0;

@@ -102,8 +102,8 @@ TEST_F(ContextMenuFilter, RequestsOutsideTheClientAreaStopAtTheFilter) {
       {"no position (-1, -1)", -1, -1},
   };
   for (const auto& p : cases) {
-    const int32_t result = editor_->Perform(WM_CONTEXTMENU, reinterpret_cast<int32_t>(hwnd),
-                                            Pack(p.x, p.y));
+    const int32_t result =
+        editor_->Perform(WM_CONTEXTMENU, reinterpret_cast<int32_t>(hwnd), Pack(p.x, p.y));
     EXPECT_EQ(result, 0) << p.name;
     EXPECT_EQ(GetFocus(), button_->Handle()) << p.name;
     EXPECT_TRUE(TSpiedRichEdit::calls.empty()) << p.name;

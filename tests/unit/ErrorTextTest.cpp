@@ -5,7 +5,9 @@
 
 namespace {
 
-std::string Show(const std::wstring& text) { return testing::PrintToString(text); }
+std::string Show(const std::wstring& text) {
+  return testing::PrintToString(text);
+}
 
 TEST(ErrorText, FinalPeriodIsAddedOnlyAfterCharactersAboveFullStop) {
   const struct {
@@ -20,7 +22,7 @@ TEST(ErrorText, FinalPeriodIsAddedOnlyAfterCharactersAboveFullStop) {
       {L"Trailing ", L"Trailing "},
       {L"(see above)", L"(see above)"},
       {L"a,", L"a,"},
-      {L"dash-", L"dash-"},    // U+002D, just below "."
+      {L"dash-", L"dash-"},     // U+002D, just below "."
       {L"slash/", L"slash/."},  // U+002F, just above "."
       {L"ファイル x は開けません。 y ", L"ファイル x は開けません。 y "},
       {L"見つかりません", L"見つかりません."},
@@ -65,7 +67,8 @@ TEST(ErrorText, FormatAndSystemMessageTrimming) {
   EXPECT_EQ(vcl::Format(L"100%% of %s", {L"it"}), L"100% of it");
   EXPECT_EQ(vcl::Format(L"%s and %s", {L"one"}), L"one and ");  // missing arguments stay empty
   EXPECT_EQ(vcl::TrimSystemMessage(L"File not found.\r\n"), L"File not found");
-  EXPECT_EQ(vcl::TrimSystemMessage(L"ファイルが見つかりません。\r\n"), L"ファイルが見つかりません。");
+  EXPECT_EQ(vcl::TrimSystemMessage(L"ファイルが見つかりません。\r\n"),
+            L"ファイルが見つかりません。");
   EXPECT_EQ(vcl::TrimSystemMessage(L" . \t"), L"");
 }
 

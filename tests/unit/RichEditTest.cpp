@@ -64,9 +64,12 @@ TEST_F(RichEdit, WindowHasTheStylesOfItsSettings) {
     LONG bit;
     bool set;
   } cases[] = {
-      {"ES_MULTILINE", ES_MULTILINE, true},         {"ES_AUTOHSCROLL", ES_AUTOHSCROLL, true},
-      {"WS_HSCROLL", WS_HSCROLL, true},             {"WS_VSCROLL", WS_VSCROLL, true},
-      {"ES_DISABLENOSCROLL", ES_DISABLENOSCROLL, true}, {"ES_NOHIDESEL", ES_NOHIDESEL, false},
+      {"ES_MULTILINE", ES_MULTILINE, true},
+      {"ES_AUTOHSCROLL", ES_AUTOHSCROLL, true},
+      {"WS_HSCROLL", WS_HSCROLL, true},
+      {"WS_VSCROLL", WS_VSCROLL, true},
+      {"ES_DISABLENOSCROLL", ES_DISABLENOSCROLL, true},
+      {"ES_NOHIDESEL", ES_NOHIDESEL, false},
       {"ES_READONLY", ES_READONLY, false},
   };
   for (const auto& c : cases) EXPECT_EQ((style & c.bit) != 0, c.set) << c.name;
