@@ -103,8 +103,11 @@ class TOptions {
        .executable = peer.empty() ? DefaultPeer() : WindowsPath(peer),
        .arguments = TArguments::DocumentPath,
        .exactText = false,
-       .slowWarmup = std::chrono::milliseconds(15'000),
-       .roundsWhenSlow = 3}};
+       .slowWarmup = std::chrono::milliseconds(8'000),
+       .roundsWhenSlow = 3,
+       .idleRounds = 1,
+       // Beyond this the peer is only slower; waiting longer would not change a verdict.
+       .deadline = std::chrono::milliseconds(30'000)}};
 }
 
 void PrintRun(const TRecord& record) {
@@ -141,9 +144,10 @@ struct TSchedule {
     std::map<std::string, bool> givenUp;
     std::map<std::string, int> lastRound;  // for a program measured in fewer rounds
     for (int round = 1 - schedule.warmup; round <= schedule.rounds; ++round) {
-      TRunSettings roundSettings = settings;
-      if (round < 1 || round > schedule.idleRounds) roundSettings.idle = {};
       for (const TProgram& program : programs) {
+        TRunSettings roundSettings = settings;
+        const int idleRounds = program.idleRounds >= 0 ? program.idleRounds : schedule.idleRounds;
+        if (round < 1 || round > idleRounds) roundSettings.idle = {};
         if (givenUp[program.name]) continue;
         if (lastRound.contains(program.name) && round > lastRound[program.name]) continue;
         TRecord record{.document = document.spec.name,

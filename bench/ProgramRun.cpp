@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwctype>
 #include <optional>
@@ -182,7 +183,9 @@ TRunResult MeasureRun(const TProgram& program, const TDocument& document,
     return result;
   }
   TMemorySampler sampler(child.Process(), settings.memorySampleInterval);
-  const auto deadline = start + settings.deadline;
+  const auto deadline =
+      start + (program.deadline.count() > 0 ? std::min(program.deadline, settings.deadline)
+                                            : settings.deadline);
   const bool missing = document.spec.format == TDocumentFormat::Missing;
   const int64_t expected = missing ? 0 : document.textLength;
   HWND box = nullptr;
@@ -237,6 +240,7 @@ TRunResult MeasureRun(const TProgram& program, const TDocument& document,
   }
 
   if (settings.idle.count() > 0) {
+    Sleep(static_cast<DWORD>(settings.idleSettle.count()));
     const double cpuBefore = ThreadTimesMilliseconds(child.Id());
     Sleep(static_cast<DWORD>(settings.idle.count()));
     result.idleCpuMilliseconds = ThreadTimesMilliseconds(child.Id()) - cpuBefore;

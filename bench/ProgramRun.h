@@ -31,6 +31,10 @@ struct TProgram {
   // the large documents: seven of its runs there would take most of the bench's time.
   std::chrono::milliseconds slowWarmup{0};
   int roundsWhenSlow = 0;
+  // The measured rounds that end in an idle period; negative: as many as for every program.
+  int idleRounds = -1;
+  // A shorter deadline than the run's (TRunSettings::deadline) for this program; 0: the run's.
+  std::chrono::milliseconds deadline{0};
 };
 
 struct TRunSettings {
@@ -39,6 +43,10 @@ struct TRunSettings {
   // How long the program is watched for processor time once it has shown the document; zero
   // for no idle period (the run's idle figure is then negative: not measured).
   std::chrono::milliseconds idle{5'000};
+  // How long after showing the document the idle period starts: a window is still drawing its
+  // controls and taking the focus for a moment after it appears (RtfView, with its panel and
+  // button, used 10 to 20 ms of processor time in the first 150 ms), which is not idling.
+  std::chrono::milliseconds idleSettle{500};
   std::chrono::milliseconds memorySampleInterval{5};
 };
 
@@ -49,7 +57,7 @@ struct TRunResult {
   double milliseconds = 0;
   uint64_t peakPrivateBytes = 0;     // highest sampled private memory
   uint64_t peakWorkingSetBytes = 0;  // the system's own peak of the working set
-  double idleCpuMilliseconds = 0;    // processor time used in the idle period
+  double idleCpuMilliseconds = -1;   // processor time used in the idle period; < 0: not measured
   int64_t textLength = 0;            // what WM_GETTEXTLENGTH gave last
 
   [[nodiscard]] bool Completed() const { return failure.empty(); }

@@ -225,7 +225,8 @@ void WriteReport(const std::vector<TRecord>& records, const TReportSetup& setup,
   PeakPagefileUsage is not a peak there). Peak working set: PeakWorkingSetSize, the kernel's own
   peak (VmHWM), shared libraries included.
 - Idle CPU: the processor time of the process's threads (GetThreadTimes) in %s idle seconds
-  after the document shows, in the first measured rounds; Wine counts it in ticks of 10 ms.
+  from half a second after the document shows (the window's first drawing is not idling), in the
+  first three measured rounds (the peer: the first); Wine counts it in ticks of 10 ms.
 - Targets: time at most %.2f× the %s's (median of the round-by-round ratios) and below the
   %s's median; private memory at most the %s's plus %.0f MB; idle time no more than the %s's
   (one tick of difference allowed).
