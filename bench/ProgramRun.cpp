@@ -192,6 +192,7 @@ TRunResult MeasureRun(const TProgram& program, const TDocument& document,
   double firstAnswer = 0;  // when the length last answered was first answered
   std::string boxText;     // of the last error box seen
   bool answered = false;   // whether an editor in a visible window ever answered
+  bool sawEditor = false;  // whether a visible window with an editor was there
 
   // Loaded: a visible window whose editor holds the whole document. For the missing document an
   // error box comes first; the time is taken when it shows, then it is dismissed.
@@ -213,6 +214,7 @@ TRunResult MeasureRun(const TProgram& program, const TDocument& document,
     // Once the box is gone the document stays missing: the window is all there is to wait for.
     if (missing && box && windows.main) return std::string();
     if (!windows.editor) return std::nullopt;
+    sawEditor = true;
     const auto length = TextLength(windows.editor);
     if (!length) return std::nullopt;
     answered = true;
@@ -231,7 +233,10 @@ TRunResult MeasureRun(const TProgram& program, const TDocument& document,
   result.failure = WaitFor(child, deadline, shown, "before showing the document");
   if (!result.Completed()) {
     if (!boxText.empty()) result.failure += " (after an error box: " + boxText + ")";
-    if (!answered) result.failure += " (no visible window with an editor that answers)";
+    if (!answered) {
+      result.failure +=
+          sawEditor ? " (its editor was busy throughout)" : " (no visible window with an editor)";
+    }
     if (answered) {
       result.failure += " (text length " + std::to_string(result.textLength) + ", expected " +
                         std::to_string(expected) + ")";
