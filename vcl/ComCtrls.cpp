@@ -64,13 +64,13 @@ void TCustomRichEdit::TRichEditStrings::LoadFromStream(TStream& stream) {
   const int64_t start = stream.Position();
   const TByteOrderMark mark = ProbeStream(stream);
   if (!edit_.PlainText()) {
-    // RTF cut short cannot load as RTF, and the engine would parse all of it before saying so:
-    // found by one read of the file, it goes straight to the plain-text pass. Every chunk of
-    // the RTF pass goes through the guard, so that nothing reaches the engine that it cannot
-    // survive.
-    if (!IsRtfCutShort(stream) &&
-        StreamInRtf(hwnd, stream, RtfGuardFilter(RtfLimitsForThisEngine())))
-      return;
+    // Every chunk of the RTF pass goes through the guard, so that nothing reaches the engine
+    // that it cannot survive. An engine that rejects RTF cut short only after parsing all of it
+    // (Wine's) is spared that: such a document goes straight to the plain-text pass, which is
+    // where the engine's error would have sent it. An engine that accepts it gets it as RTF.
+    const TRtfLimits limits = RtfLimitsForThisEngine();
+    const bool rejectedAnyway = limits.RejectsCutShortAfterParsing && IsRtfCutShort(stream);
+    if (!rejectedAnyway && StreamInRtf(hwnd, stream, RtfGuardFilter(limits))) return;
     // Not RTF, or RTF the engine stopped at: the whole file again, as plain text.
     stream.Seek(start);
     edit_.DiscardContent();

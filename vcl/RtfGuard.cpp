@@ -64,6 +64,7 @@ TRtfLimits WineRichEditLimits() {
   limits.MaxTableNesting = 15;
   limits.BinaryPayloadIsRtf = true;
   limits.GroupAfterUnicodeCountsTwice = true;
+  limits.RejectsCutShortAfterParsing = true;
   return limits;
 }
 

@@ -39,6 +39,9 @@ struct TRtfLimits {
   // The engine counts a group twice when it opens right after \uN, within the characters that
   // \ucN says to skip: it looks at the brace while skipping and then once more.
   bool GroupAfterUnicodeCountsTwice = false;
+  // The engine rejects RTF whose outermost group is still open at the end, but only after
+  // parsing all of it: such a document is better recognised before the RTF pass.
+  bool RejectsCutShortAfterParsing = false;
 };
 
 // The format's limits only: what any engine gets.
