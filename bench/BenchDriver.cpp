@@ -139,7 +139,7 @@ struct TSchedule {
                                           FILE* results) {
   std::vector<TRecord> records;
   for (const TDocument& document : documents) {
-    std::printf("%s (%llu bytes)\n", document.spec.name.c_str(),
+    std::printf("%s (%llu bytes)\n", document.recipe.name.c_str(),
                 static_cast<unsigned long long>(document.bytes));
     std::map<std::string, bool> givenUp;
     std::map<std::string, int> lastRound;  // for a program measured in fewer rounds
@@ -150,7 +150,7 @@ struct TSchedule {
         if (round < 1 || round > idleRounds) roundSettings.idle = {};
         if (givenUp[program.name]) continue;
         if (lastRound.contains(program.name) && round > lastRound[program.name]) continue;
-        TRecord record{.document = document.spec.name,
+        TRecord record{.document = document.recipe.name,
                        .bytes = document.bytes,
                        .program = program.name,
                        .round = std::max(round, 0),
@@ -170,14 +170,14 @@ struct TSchedule {
 }
 
 [[nodiscard]] std::vector<TDocument> MakeDocuments(const std::wstring& root,
-                                                   const std::vector<TDocumentSpec>& specs,
+                                                   const std::vector<TDocumentRecipe>& recipes,
                                                    const std::wstring& only) {
   std::vector<TDocument> documents;
-  for (const TDocumentSpec& spec : specs) {
-    const std::wstring name = Wide(spec.name);
+  for (const TDocumentRecipe& recipe : recipes) {
+    const std::wstring name = Wide(recipe.name);
     if (!only.empty() && (L"," + only + L",").find(L"," + name + L",") == std::wstring::npos)
       continue;
-    documents.push_back(MakeDocument(root, spec));
+    documents.push_back(MakeDocument(root, recipe));
   }
   return documents;
 }
@@ -228,8 +228,8 @@ int Report(const TOptions& options) {
 // and gives figures; it asserts nothing about speed.
 int Smoke(const TOptions& options) {
   std::vector<TDocument> documents;
-  for (const TDocumentSpec& spec : SmokeDocuments())
-    documents.push_back(MakeDocument(options.Path("docs"), spec));
+  for (const TDocumentRecipe& recipe : SmokeDocuments())
+    documents.push_back(MakeDocument(options.Path("docs"), recipe));
   const TRunSettings settings{.deadline = std::chrono::milliseconds(60'000),
                               .idle = std::chrono::milliseconds(300)};
   const int rounds = static_cast<int>(options.Number("rounds", 1));

@@ -208,7 +208,7 @@ void WriteWholeFile(const std::wstring& path, std::string_view bytes) {
 
 }  // namespace
 
-std::vector<TDocumentSpec> StandardDocuments() {
+std::vector<TDocumentRecipe> StandardDocuments() {
   constexpr uint64_t kMB = 1'000'000;
   return {
       {"text-1mb-utf8", TDocumentFormat::Utf8, 1 * kMB},
@@ -222,37 +222,37 @@ std::vector<TDocumentSpec> StandardDocuments() {
   };
 }
 
-std::vector<TDocumentSpec> SmokeDocuments() {
+std::vector<TDocumentRecipe> SmokeDocuments() {
   return {{"smoke-rtf", TDocumentFormat::Rtf, 2000}, {"smoke-text", TDocumentFormat::Utf8, 2000}};
 }
 
-TDocument MakeDocument(const std::wstring& root, const TDocumentSpec& spec) {
-  TDocument document{.spec = spec, .loadedAs = spec.format};
-  document.directory = root + L"\\" + std::wstring(spec.name.begin(), spec.name.end());
+TDocument MakeDocument(const std::wstring& root, const TDocumentRecipe& recipe) {
+  TDocument document{.recipe = recipe, .loadedAs = recipe.format};
+  document.directory = root + L"\\" + std::wstring(recipe.name.begin(), recipe.name.end());
   CreateDirectoryW(root.c_str(), nullptr);
   CreateDirectoryW(document.directory.c_str(), nullptr);
   document.path = document.directory + L"\\" + kDocumentName;
   DeleteFileW(document.path.c_str());
 
   std::string bytes;
-  switch (spec.format) {
+  switch (recipe.format) {
     case TDocumentFormat::Missing:
       return document;
     case TDocumentFormat::Utf8:
     case TDocumentFormat::Ansi: {
-      const UINT codePage = spec.format == TDocumentFormat::Utf8 ? CP_UTF8 : GetACP();
-      const std::wstring text = PlainText(spec.size, codePage);
-      if (spec.format == TDocumentFormat::Utf8) bytes = "\xEF\xBB\xBF";
+      const UINT codePage = recipe.format == TDocumentFormat::Utf8 ? CP_UTF8 : GetACP();
+      const std::wstring text = PlainText(recipe.size, codePage);
+      if (recipe.format == TDocumentFormat::Utf8) bytes = "\xEF\xBB\xBF";
       bytes += Encode(text, codePage);
       document.textLength = PlainTextLength(text);
       break;
     }
     case TDocumentFormat::Rtf: {
-      TRtf rtf = FormattedRtf(spec.cutShort ? spec.size + spec.size / 10 : spec.size);
+      TRtf rtf = FormattedRtf(recipe.cutShort ? recipe.size + recipe.size / 10 : recipe.size);
       bytes = std::move(rtf.bytes);
       document.textLength = rtf.textLength;
-      if (spec.cutShort) {
-        bytes.resize(spec.size);
+      if (recipe.cutShort) {
+        bytes.resize(recipe.size);
         document.textLength = PlainTextLength(Decode(bytes, CP_ACP));
         document.loadedAs = TDocumentFormat::Ansi;
       }

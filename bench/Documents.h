@@ -12,7 +12,7 @@ namespace bench {
 // How the document reaches the editor: the floor is told it, RtfView finds it out.
 enum class TDocumentFormat { Rtf, Utf8, Ansi, Missing };
 
-struct TDocumentSpec {
+struct TDocumentRecipe {
   std::string name;  // also the directory's name
   TDocumentFormat format;
   uint64_t size;  // bytes the file has at least (RTF and text end at a paragraph)
@@ -22,7 +22,7 @@ struct TDocumentSpec {
 };
 
 struct TDocument {
-  TDocumentSpec spec;
+  TDocumentRecipe recipe;
   std::wstring directory;  // holds RichText.RTF (none for a missing document)
   std::wstring path;       // directory\RichText.RTF
   uint64_t bytes = 0;      // the file's size
@@ -35,13 +35,13 @@ struct TDocument {
 
 // The full set: plain text of 1 MB and 20 MB in UTF-8 with a mark and in ANSI, RTF of 1 MB and
 // 5 MB with formatting, 5 MB of RTF cut short, and a missing document.
-[[nodiscard]] std::vector<TDocumentSpec> StandardDocuments();
+[[nodiscard]] std::vector<TDocumentRecipe> StandardDocuments();
 // A tiny RTF and a tiny plain-text document, for a quick pass.
-[[nodiscard]] std::vector<TDocumentSpec> SmokeDocuments();
+[[nodiscard]] std::vector<TDocumentRecipe> SmokeDocuments();
 
 // Writes the document under root (root\name\RichText.RTF), replacing what was there, and
-// returns its description. The same spec gives the same bytes every time.
-[[nodiscard]] TDocument MakeDocument(const std::wstring& root, const TDocumentSpec& spec);
+// returns its description. The same recipe gives the same bytes every time.
+[[nodiscard]] TDocument MakeDocument(const std::wstring& root, const TDocumentRecipe& recipe);
 
 [[nodiscard]] const char* FormatName(TDocumentFormat format);
 

@@ -186,7 +186,7 @@ TRunResult MeasureRun(const TProgram& program, const TDocument& document,
   const auto deadline =
       start + (program.deadline.count() > 0 ? std::min(program.deadline, settings.deadline)
                                             : settings.deadline);
-  const bool missing = document.spec.format == TDocumentFormat::Missing;
+  const bool missing = document.recipe.format == TDocumentFormat::Missing;
   const int64_t expected = missing ? 0 : document.textLength;
   HWND box = nullptr;
   double firstAnswer = 0;  // when the length last answered was first answered
