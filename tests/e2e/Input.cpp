@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Wait.h"
+
 namespace e2e {
 namespace {
 
@@ -44,10 +46,15 @@ void PressChord(std::initializer_list<WORD> keys) {
 }
 
 void RightClickAt(POINT screenPoint) {
-  ASSERT_TRUE(SetCursorPos(screenPoint.x, screenPoint.y));
+  // Wine moves the pointer through the X server, so the new position can take a moment to show
+  // (the very first move on a fresh display especially): move again until it has arrived.
   POINT now{};
-  GetCursorPos(&now);
-  ASSERT_TRUE(now.x == screenPoint.x && now.y == screenPoint.y)
+  const bool arrived = WaitUntil([&] {
+    SetCursorPos(screenPoint.x, screenPoint.y);
+    GetCursorPos(&now);
+    return now.x == screenPoint.x && now.y == screenPoint.y;
+  });
+  ASSERT_TRUE(arrived)
       << "the cursor went to (" << now.x << ", " << now.y << ") instead of (" << screenPoint.x
       << ", " << screenPoint.y << ")";
   Send({MouseButton(MOUSEEVENTF_RIGHTDOWN), MouseButton(MOUSEEVENTF_RIGHTUP)});
