@@ -27,6 +27,7 @@
 #include "Documents.h"
 #include "ProgramRun.h"
 #include "Report.h"
+#include "Utf8.h"
 #include "Results.h"
 
 namespace {
@@ -38,15 +39,6 @@ using namespace bench;
       MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::wstring out(static_cast<size_t>(n), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-  return out;
-}
-
-[[nodiscard]] std::string Narrow(const std::wstring& text) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
-                                    0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
-                      nullptr, nullptr);
   return out;
 }
 
@@ -63,7 +55,7 @@ using namespace bench;
 class TOptions {
  public:
   TOptions(int argc, wchar_t** argv) {
-    for (int i = 2; i + 1 < argc; i += 2) values_[Narrow(argv[i])] = argv[i + 1];
+    for (int i = 2; i + 1 < argc; i += 2) values_[vcl::ToUtf8(argv[i])] = argv[i + 1];
   }
   [[nodiscard]] std::wstring Path(const std::string& name) const {
     return WindowsPath(Required(name));
@@ -213,7 +205,7 @@ int Report(const TOptions& options) {
   const auto records = ReadRecords(options.Path("results"));
   TReportSetup setup;
   if (!options.Text("preamble").empty()) setup.preamble = ReadText(options.Path("preamble"));
-  setup.idleSeconds = Narrow(options.Text("idle", L"5"));
+  setup.idleSeconds = vcl::ToUtf8(options.Text("idle", L"5"));
   FILE* markdown = _wfopen(options.Path("markdown").c_str(), L"wb");
   if (!markdown) throw std::runtime_error("cannot create the report");
   FILE* plot = nullptr;

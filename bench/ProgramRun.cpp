@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ProcessCounters.h"
+#include "Utf8.h"
 
 namespace bench {
 
@@ -20,15 +21,6 @@ constexpr auto kPollInterval = std::chrono::milliseconds(10);
 // A program busy loading answers a message only once the load is done; a send gives up after
 // this and is tried again.
 constexpr UINT kSendTimeoutMs = 500;
-
-[[nodiscard]] std::string Utf8(std::wstring_view text) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
-                                    0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
-                      nullptr, nullptr);
-  return out;
-}
 
 [[nodiscard]] std::wstring ClassName(HWND window) {
   wchar_t name[128] = L"";
@@ -94,7 +86,7 @@ BOOL CALLBACK AppendStaticText(HWND child, LPARAM cookie) {
 [[nodiscard]] std::string BoxText(HWND box) {
   std::wstring text;
   EnumChildWindows(box, &AppendStaticText, reinterpret_cast<LPARAM>(&text));
-  return Utf8(text);
+  return vcl::ToUtf8(text);
 }
 
 [[nodiscard]] std::optional<int64_t> TextLength(HWND editor) {
