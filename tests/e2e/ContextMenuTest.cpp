@@ -3,6 +3,9 @@
 // text the editor takes the focus. Under Wine a right-click outside a window's client area raises
 // no request at all, whereas Windows' default handling of WM_NCRBUTTONUP does; so the requests
 // that Windows would raise there are also sent as they are, and must be swallowed as well.
+#include <iterator>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "Input.h"
@@ -48,6 +51,34 @@ struct ClickCase {
   POINT (*at)(const EditorGeometry&);
 };
 
+// The parts of the editor's window around its client area: where a right-click must do nothing.
+const ClickCase kOutsideAreas[] = {
+    {"vertical scroll bar",
+     [](const EditorGeometry& g) {
+       return POINT{g.VerticalBarMiddleX(), g.MiddleY()};
+     }},
+    {"horizontal scroll bar",
+     [](const EditorGeometry& g) {
+       return POINT{g.MiddleX(), g.HorizontalBarMiddleY()};
+     }},
+    {"square between the scroll bars",
+     [](const EditorGeometry& g) {
+       return POINT{g.VerticalBarMiddleX(), g.HorizontalBarMiddleY()};
+     }},
+    {"left border",
+     [](const EditorGeometry& g) {
+       return POINT{g.window.left + g.LeftBorder() / 2, g.MiddleY()};
+     }},
+    {"top border",
+     [](const EditorGeometry& g) {
+       return POINT{g.MiddleX(), g.window.top + g.TopBorder() / 2};
+     }},
+    {"right border",
+     [](const EditorGeometry& g) {
+       return POINT{g.window.right - 1 - g.LeftBorder() / 2, g.MiddleY()};
+     }},
+};
+
 bool Inside(const RECT& rect, POINT point) {
   return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
          point.y < rect.bottom;
@@ -65,33 +96,7 @@ TEST_F(ContextMenuTest, RightClicksOutsideTheTextDoNothingAndOnTheTextFocusTheEd
   ASSERT_GT(g.window.right - g.client.right, g.LeftBorder()) << "no vertical scroll bar";
   ASSERT_GT(g.window.bottom - g.client.bottom, g.TopBorder()) << "no horizontal scroll bar";
 
-  const ClickCase outside[] = {
-      {"vertical scroll bar",
-       [](const EditorGeometry& g) {
-         return POINT{g.VerticalBarMiddleX(), g.MiddleY()};
-       }},
-      {"horizontal scroll bar",
-       [](const EditorGeometry& g) {
-         return POINT{g.MiddleX(), g.HorizontalBarMiddleY()};
-       }},
-      {"square between the scroll bars",
-       [](const EditorGeometry& g) {
-         return POINT{g.VerticalBarMiddleX(), g.HorizontalBarMiddleY()};
-       }},
-      {"left border",
-       [](const EditorGeometry& g) {
-         return POINT{g.window.left + g.LeftBorder() / 2, g.MiddleY()};
-       }},
-      {"top border",
-       [](const EditorGeometry& g) {
-         return POINT{g.MiddleX(), g.window.top + g.TopBorder() / 2};
-       }},
-      {"right border",
-       [](const EditorGeometry& g) {
-         return POINT{g.window.right - 1 - g.LeftBorder() / 2, g.MiddleY()};
-       }},
-  };
-  for (const auto& c : outside) {
+  for (const auto& c : kOutsideAreas) {
     SCOPED_TRACE(c.area);
     const POINT point = c.at(g);
     ASSERT_EQ(Describe(WindowFromPoint(point)), Describe(parts.editor)) << "window at the point";
@@ -125,11 +130,6 @@ TEST_F(ContextMenuTest, RightClicksOutsideTheTextDoNothingAndOnTheTextFocusTheEd
   CloseAndExpectExitCode(0);
 }
 
-struct RequestCase {
-  const char* name;
-  POINT (*at)(const EditorGeometry&);
-};
-
 TEST_F(ContextMenuTest, RequestsReachTheStandardHandlingOnlyInsideTheClientArea) {
   const MainWindowParts parts = StartInForeground(LargeDocument());
   ASSERT_TRUE(parts.button && parts.editor);
@@ -137,7 +137,7 @@ TEST_F(ContextMenuTest, RequestsReachTheStandardHandlingOnlyInsideTheClientArea)
   const DWORD thread = Program().MainThreadId();
   const EditorGeometry g = EditorGeometry::Of(parts.editor);
 
-  const RequestCase cases[] = {
+  std::vector<ClickCase> cases = {
       // Outside: one pixel past each edge
       {"past the right edge",
        [](const EditorGeometry& g) {
@@ -155,23 +155,6 @@ TEST_F(ContextMenuTest, RequestsReachTheStandardHandlingOnlyInsideTheClientArea)
        [](const EditorGeometry& g) {
          return POINT{g.client.left, g.client.top - 1};
        }},
-      // Outside: the areas that a right-click raises requests for on Windows
-      {"vertical scroll bar",
-       [](const EditorGeometry& g) {
-         return POINT{g.VerticalBarMiddleX(), g.MiddleY()};
-       }},
-      {"horizontal scroll bar",
-       [](const EditorGeometry& g) {
-         return POINT{g.MiddleX(), g.HorizontalBarMiddleY()};
-       }},
-      {"square between the scroll bars",
-       [](const EditorGeometry& g) {
-         return POINT{g.VerticalBarMiddleX(), g.HorizontalBarMiddleY()};
-       }},
-      {"left border",
-       [](const EditorGeometry& g) {
-         return POINT{g.window.left, g.MiddleY()};
-       }},
       // The request without a position, tested like any point
       {"no position (-1, -1)",
        [](const EditorGeometry&) {
@@ -187,8 +170,10 @@ TEST_F(ContextMenuTest, RequestsReachTheStandardHandlingOnlyInsideTheClientArea)
          return POINT{g.client.right - 1, g.client.bottom - 1};
        }},
   };
+  // Outside too: the areas that a right-click raises requests for on Windows.
+  cases.insert(cases.end(), std::begin(kOutsideAreas), std::end(kOutsideAreas));
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.area);
     // A request that passed gave the editor the focus; each row starts from the button.
     if (FocusOf(thread) != parts.button) {
       PressChord({VK_SHIFT, VK_TAB});
