@@ -1,5 +1,9 @@
 #include "ErrorBox.h"
 
+#include <gtest/gtest.h>
+
+#include "Wait.h"
+#include "Watchdog.h"
 #include "WindowQuery.h"
 
 namespace e2e {
@@ -25,6 +29,10 @@ ErrorBox ReadErrorBox(HWND box) {
 void PressOk(const ErrorBox& box) {
   PostMessageW(box.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                reinterpret_cast<LPARAM>(GetDlgItem(box.window, IDOK)));
+  NoteStep("waiting for the box to go after OK");
+  // Until the box has gone, a search for what the program shows next would still find it.
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box.window) || !IsWindowVisible(box.window); }))
+      << "the box is still shown after OK";
 }
 
 }  // namespace e2e

@@ -17,7 +17,7 @@ struct ErrorBox {
 };
 
 [[nodiscard]] ErrorBox ReadErrorBox(HWND box);
-// Answers the box as a click on OK would.
+// Answers the box as a click on OK would, and waits until it has gone.
 void PressOk(const ErrorBox& box);
 
 }  // namespace e2e

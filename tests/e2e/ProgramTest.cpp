@@ -3,6 +3,7 @@
 #include "Encodings.h"
 #include "Paths.h"
 #include "Wait.h"
+#include "Watchdog.h"
 #include "WindowQuery.h"
 
 namespace e2e {
@@ -26,8 +27,10 @@ ProgramTest::ProgramTest() {
 RunningProgram& ProgramTest::Start(LaunchOptions options) {
   if (options.executable.empty()) options.executable = ProgramPath();
   if (options.workingDirectory.empty()) options.workingDirectory = Dir().Path();
+  NoteStep("starting the program");
   program_.reset();
   program_.emplace(options);
+  WatchProgram(program_->Process(), program_->Id());
   return *program_;
 }
 
@@ -37,6 +40,7 @@ ProgramTest::FirstSight ProgramTest::WaitForMainWindowOrBox() {
     ADD_FAILURE() << "the program was not started";
     return sight;
   }
+  NoteStep("waiting for the main window or a message box");
   const DWORD id = program_->Id();
   const bool seen = WaitUntil(
       [&] {
@@ -71,6 +75,7 @@ ErrorBox ProgramTest::WaitForErrorBox() {
     if (sight.mainWindow) ADD_FAILURE() << "the main window came without a message box first";
     return {};
   }
+  NoteStep("reading the message box");
   return ReadErrorBox(sight.box);
 }
 
@@ -124,6 +129,7 @@ void ProgramTest::CloseAndExpectExitCode(DWORD expected) {
 }
 
 void ProgramTest::ExpectExitCode(DWORD expected, const char* after) {
+  NoteStep("waiting for the program to end");
   const std::optional<DWORD> code = Program().WaitForExit(kStartTimeout);
   EXPECT_EQ(DescribeExitCode(code), DescribeExitCode(expected)) << "exit code after " << after;
 }

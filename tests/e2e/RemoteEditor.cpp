@@ -4,6 +4,7 @@
 
 #include "Encodings.h"
 #include "Paths.h"
+#include "Watchdog.h"
 #include "WindowQuery.h"
 #include "helpers/ScrollBarQuery.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 // Runs function(parameter) on a new thread in the process and returns the thread's exit code.
 DWORD RunRemoteThread(HANDLE process, LPTHREAD_START_ROUTINE function, void* parameter) {
+  NoteStep("running a thread of the test's in the program");
   HANDLE thread = CreateRemoteThread(process, nullptr, 0, function, parameter, 0, nullptr);
   if (!thread) {
     ADD_FAILURE() << "cannot start a thread in the program, error " << GetLastError();
