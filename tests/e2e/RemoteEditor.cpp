@@ -11,44 +11,31 @@
 namespace e2e {
 namespace {
 
-// Runs function(parameter) on a new thread in the process and returns the thread's exit code.
-DWORD RunRemoteThread(HANDLE process, LPTHREAD_START_ROUTINE function, void* parameter) {
-  NoteStep("running a thread of the test's in the program");
-  HANDLE thread = CreateRemoteThread(process, nullptr, 0, function, parameter, 0, nullptr);
-  if (!thread) {
-    ADD_FAILURE() << "cannot start a thread in the program, error " << GetLastError();
-    return 0;
+// Answers the query on the window's own thread: the probe is set as a message hook on that
+// thread, so the system loads it into the program and calls it there while the thread handles
+// the probe's message. No thread of the test's runs in the program: one would contend with the
+// program's own for the loader's and the window system's locks, and under Wine that can
+// deadlock both.
+bool AskProbe(HWND window, void* query) {
+  HMODULE probe = LoadLibraryW(ScrollBarProbePath().c_str());
+  auto* hook = probe ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(
+                           GetProcAddress(probe, SCROLL_BAR_PROBE_HOOK)))
+                     : nullptr;
+  if (!hook) {
+    ADD_FAILURE() << "cannot load the scroll-bar probe " << Utf8(ScrollBarProbePath());
+    return false;
   }
-  DWORD code = 0;
-  if (WaitForSingleObject(thread, 30'000) != WAIT_OBJECT_0)
-    ADD_FAILURE() << "the thread in the program did not finish";
-  GetExitCodeThread(thread, &code);
-  CloseHandle(thread);
-  return code;
-}
-
-// The probe's entry point in the program: loaded there by LoadLibraryW (kernel32 lies at the
-// same address in every process), at the entry's offset from the start of the library.
-LPTHREAD_START_ROUTINE ProbeEntryIn(HANDLE process) {
-  const std::wstring path = ScrollBarProbePath();
-  RemoteMemory name(process, (path.size() + 1) * sizeof(wchar_t));
-  name.Write(path.c_str(), (path.size() + 1) * sizeof(wchar_t));
-  auto loadLibrary = reinterpret_cast<LPTHREAD_START_ROUTINE>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW")));
-  const DWORD remoteBase = RunRemoteThread(process, loadLibrary, name.Address());
-  HMODULE local = LoadLibraryW(path.c_str());
-  if (!remoteBase || !local) {
-    ADD_FAILURE() << "cannot load the scroll-bar probe " << Utf8(path);
-    return nullptr;
+  HHOOK set = SetWindowsHookExW(WH_CALLWNDPROC, hook, probe,
+                                GetWindowThreadProcessId(window, nullptr));
+  if (!set) {
+    ADD_FAILURE() << "cannot set the scroll-bar probe on the program, error " << GetLastError();
+    return false;
   }
-  auto* entry = reinterpret_cast<char*>(
-      reinterpret_cast<void*>(GetProcAddress(local, SCROLL_BAR_PROBE_ENTRY)));
-  if (!entry) {
-    ADD_FAILURE() << "the scroll-bar probe has no entry " << SCROLL_BAR_PROBE_ENTRY;
-    return nullptr;
-  }
-  const uintptr_t offset = entry - reinterpret_cast<char*>(local);
-  return reinterpret_cast<LPTHREAD_START_ROUTINE>(remoteBase + offset);
+  NoteStep("asking the scroll-bar probe in the program");
+  SendTo(window, RegisterWindowMessageW(SCROLL_BAR_PROBE_MESSAGE), 0,
+         reinterpret_cast<LPARAM>(query));
+  UnhookWindowsHookEx(set);
+  return true;
 }
 
 ScrollBarState StateOf(BOOL read, const SCROLLBARINFO& info, DWORD style, DWORD styleBit) {
@@ -105,12 +92,12 @@ CHARFORMAT2W SelectionFormat(HANDLE process, HWND editor, int start, int end) {
 ScrollBars ReadScrollBars(HANDLE process, HWND window) {
   ScrollBarQuery query{};
   query.window = window;
-  if (LPTHREAD_START_ROUTINE entry = ProbeEntryIn(process)) {
+  {
     RemoteMemory buffer(process, sizeof query);
     buffer.Write(&query, sizeof query);
-    RunRemoteThread(process, entry, buffer.Address());
-    buffer.Read(&query, sizeof query);
+    if (AskProbe(window, buffer.Address())) buffer.Read(&query, sizeof query);
   }
+  if (!query.answered) ADD_FAILURE() << "the scroll-bar probe did not answer in the program";
   const DWORD style = Style(window);
   return {StateOf(query.horizontalRead, query.horizontal, style, WS_HSCROLL),
           StateOf(query.verticalRead, query.vertical, style, WS_VSCROLL)};

@@ -6,9 +6,15 @@
 
 struct ScrollBarQuery {
   HWND window;  // in
+  BOOL answered;  // out: set by the probe
   BOOL horizontalRead, verticalRead;
   SCROLLBARINFO horizontal, vertical;  // out
 };
 
-// The probe's entry point, run by a thread that the test starts in the program.
-#define SCROLL_BAR_PROBE_ENTRY "ReadScrollBars"
+// The probe is a message hook that the test sets on the thread that owns the window: the system
+// loads it into the program and calls it on that thread, the one that may read the window's
+// scroll bars, while the thread handles a message. The message with this registered name carries
+// the query's address in the program's memory as its LPARAM; a registered message is passed on
+// as it is, unmarshalled.
+#define SCROLL_BAR_PROBE_HOOK "ScrollBarProbeHook"
+#define SCROLL_BAR_PROBE_MESSAGE L"RtfViewTests.ReadScrollBars"
