@@ -34,8 +34,7 @@ TEST_F(SafeLoadTest, FakeRichEditBesideTheProgramIsNeverLoaded) {
   const std::wstring marker = planted.PathOf(kFakeRichEditMarker);
 
   // The trap works: a load by bare name from that folder picks up the fake, which leaves its
-  // marker (the loader may be gone before the test sees its process, so its exit code is not
-  // read).
+  // marker. The loader then waits to be ended, which starting the program below does.
   Start({.executable = planted.PathOf(L"ByNameLoader.exe"),
          .workingDirectory = planted.Path(),
          .wineEnvironment = PreferLocalRichEdit()});
