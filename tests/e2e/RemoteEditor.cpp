@@ -18,15 +18,15 @@ namespace {
 // deadlock both.
 bool AskProbe(HWND window, void* query) {
   HMODULE probe = LoadLibraryW(ScrollBarProbePath().c_str());
-  auto* hook = probe ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(
-                           GetProcAddress(probe, SCROLL_BAR_PROBE_HOOK)))
+  auto* hook = probe ? reinterpret_cast<HOOKPROC>(
+                           reinterpret_cast<void*>(GetProcAddress(probe, SCROLL_BAR_PROBE_HOOK)))
                      : nullptr;
   if (!hook) {
     ADD_FAILURE() << "cannot load the scroll-bar probe " << Utf8(ScrollBarProbePath());
     return false;
   }
-  HHOOK set = SetWindowsHookExW(WH_CALLWNDPROC, hook, probe,
-                                GetWindowThreadProcessId(window, nullptr));
+  HHOOK set =
+      SetWindowsHookExW(WH_CALLWNDPROC, hook, probe, GetWindowThreadProcessId(window, nullptr));
   if (!set) {
     ADD_FAILURE() << "cannot set the scroll-bar probe on the program, error " << GetLastError();
     return false;

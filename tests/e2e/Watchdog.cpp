@@ -78,10 +78,10 @@ class Watchdog : public testing::EmptyTestEventListener {
                 static_cast<long long>(kStuckAfter.count()), step_.load());
     if (process_) {
       for (HWND window : TopLevelWindows(processId_))
-        std::printf("***   window %s, %s, %s\n", Describe(window).c_str(),
-                    IsWindowVisible(window) ? "visible" : "hidden",
-                    Answers(window, std::chrono::milliseconds(1000)) ? "answers"
-                                                                     : "does not answer");
+        std::printf(
+            "***   window %s, %s, %s\n", Describe(window).c_str(),
+            IsWindowVisible(window) ? "visible" : "hidden",
+            Answers(window, std::chrono::milliseconds(1000)) ? "answers" : "does not answer");
       std::printf("***   ending the program so that the test reports what it waited for\n");
       TerminateProcess(process_, 0xDEAD);
     } else {

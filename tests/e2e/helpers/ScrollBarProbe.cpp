@@ -4,8 +4,8 @@
 
 #include "ScrollBarQuery.h"
 
-extern "C" __declspec(dllexport) LRESULT CALLBACK ScrollBarProbeHook(int code, WPARAM wParam,
-                                                                     LPARAM lParam) {
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    ScrollBarProbeHook(int code, WPARAM wParam, LPARAM lParam) {
   static const UINT probeMessage = RegisterWindowMessageW(SCROLL_BAR_PROBE_MESSAGE);
   const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
   if (code == HC_ACTION && sent->message == probeMessage && sent->lParam) {

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 struct ScrollBarQuery {
-  HWND window;  // in
+  HWND window;    // in
   BOOL answered;  // out: set by the probe
   BOOL horizontalRead, verticalRead;
   SCROLLBARINFO horizontal, vertical;  // out
