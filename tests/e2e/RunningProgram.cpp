@@ -45,7 +45,27 @@ DWORD ProcessOfImage(const std::wstring& image) {
   return found;
 }
 
+// "cd <directory> && <variables> wine <executable>", its output sent away; empty (and the test
+// failed) when a path is not on drive Z:. No "exec": the shell goes on after the program.
+std::string UnixLaunchCommand(const LaunchOptions& options) {
+  const std::string executable = UnixPathOf(options.executable);
+  const std::string directory = UnixPathOf(options.workingDirectory);
+  if (executable.empty() || directory.empty()) {
+    ADD_FAILURE() << "a run with Wine's own variables needs paths on drive Z:";
+    return {};
+  }
+  std::string command = "cd '" + directory + "' &&";
+  for (const auto& [name, value] : options.wineEnvironment)
+    command += " " + name + "='" + value + "'";
+  return command + " wine '" + executable + "' >/dev/null 2>&1";
+}
+
 }  // namespace
+
+void RunFromUnixShellToEnd(const LaunchOptions& options) {
+  if (const std::string command = UnixLaunchCommand(options); !command.empty())
+    RunUnixCommand(command, kStartTimeout);
+}
 
 RunningProgram::RunningProgram(const LaunchOptions& options) {
   if (options.wineEnvironment.empty())
@@ -75,17 +95,9 @@ void RunningProgram::StartDirectly(const LaunchOptions& options) {
 }
 
 void RunningProgram::StartFromUnixShell(const LaunchOptions& options) {
-  const std::string executable = UnixPathOf(options.executable);
-  const std::string directory = UnixPathOf(options.workingDirectory);
-  if (executable.empty() || directory.empty()) {
-    ADD_FAILURE() << "a run with Wine's own variables needs paths on drive Z:";
-    return;
-  }
-  std::string command = "cd '" + directory + "' &&";
-  for (const auto& [name, value] : options.wineEnvironment)
-    command += " " + name + "='" + value + "'";
-  command += " exec wine '" + executable + "' >/dev/null 2>&1 & true";
-  RunUnixCommand(command);
+  const std::string command = UnixLaunchCommand(options);
+  if (command.empty()) return;
+  RunUnixCommand(command + " & true");
   // The shell gives no handle; the process is found by its image, which is the test's own copy.
   DWORD id = 0;
   if (!WaitUntil([&] { return (id = ProcessOfImage(options.executable)) != 0; }, kStartTimeout)) {

@@ -50,6 +50,10 @@ class RunningProgram {
   DWORD threadId_ = 0;
 };
 
+// Runs the program as a RunningProgram with Wine's own variables would, and waits until it has
+// ended; for a helper that does its work and exits, where no handle of it is needed.
+void RunFromUnixShellToEnd(const LaunchOptions& options);
+
 // An exit code as a reader wants it: "0", or "0xC0000005" for a crash.
 [[nodiscard]] std::string DescribeExitCode(std::optional<DWORD> code);
 

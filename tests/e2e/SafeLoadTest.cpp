@@ -34,12 +34,11 @@ TEST_F(SafeLoadTest, FakeRichEditBesideTheProgramIsNeverLoaded) {
   const std::wstring marker = planted.PathOf(kFakeRichEditMarker);
 
   // The trap works: a load by bare name from that folder picks up the fake, which leaves its
-  // marker. The loader then waits to be ended, which starting the program below does.
-  Start({.executable = planted.PathOf(L"ByNameLoader.exe"),
-         .workingDirectory = planted.Path(),
-         .wineEnvironment = PreferLocalRichEdit()});
-  ASSERT_TRUE(WaitUntil(
-      [&] { return GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES; }, kStartTimeout))
+  // marker. The loader is run to its end; nothing of it is looked at but the marker.
+  RunFromUnixShellToEnd({.executable = planted.PathOf(L"ByNameLoader.exe"),
+                         .workingDirectory = planted.Path(),
+                         .wineEnvironment = PreferLocalRichEdit()});
+  ASSERT_NE(GetFileAttributesW(marker.c_str()), INVALID_FILE_ATTRIBUTES)
       << "the fake riched20.dll is not picked up by a load by bare name; this "
          "test proves nothing until it is";
   ASSERT_TRUE(WaitUntil([&] { return DeleteFileW(marker.c_str()) != FALSE; }));

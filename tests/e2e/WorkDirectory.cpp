@@ -117,7 +117,7 @@ Bytes ReadFileBytes(const std::wstring& path) {
   return content;
 }
 
-void RunUnixCommand(const std::string& command) {
+void RunUnixCommand(const std::string& command, std::chrono::milliseconds timeout) {
   // The command ends by creating a marker file, whose appearance says it has run.
   static std::atomic<int> counter{0};
   const std::string marker = WorkRootUnixPath() + "/unix-command-" +
@@ -135,10 +135,9 @@ void RunUnixCommand(const std::string& command) {
   if (process.hProcess) CloseHandle(process.hProcess);
   if (process.hThread) CloseHandle(process.hThread);
   const std::wstring markerPath = WindowsPathOfUnixPath(marker);
-  ASSERT_TRUE(WaitUntil([&] {
-    return GetFileAttributesW(markerPath.c_str()) != INVALID_FILE_ATTRIBUTES;
-  })) << "the Unix command did not finish: "
-      << command;
+  ASSERT_TRUE(WaitUntil(
+      [&] { return GetFileAttributesW(markerPath.c_str()) != INVALID_FILE_ATTRIBUTES; }, timeout))
+      << "the Unix command did not finish: " << command;
   DeleteFileW(markerPath.c_str());
 }
 

@@ -2,6 +2,7 @@
 // when the test ends.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <windows.h>
 
 #include "Encodings.h"
+#include "Wait.h"
 
 namespace e2e {
 
@@ -40,7 +42,7 @@ class WorkDirectory {
 [[nodiscard]] Bytes ReadFileBytes(const std::wstring& path);
 
 // Runs a shell command on the Unix side (Wine starts Unix executables, though it gives no handle
-// to wait on) and waits until it has finished.
-void RunUnixCommand(const std::string& command);
+// to wait on) and waits until it has finished, failing the test after the timeout.
+void RunUnixCommand(const std::string& command, std::chrono::milliseconds timeout = kStateTimeout);
 
 }  // namespace e2e
