@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Encodings.h"
 #include "WindowQuery.h"
 
 namespace e2e {
@@ -46,6 +45,13 @@ class Watchdog : public testing::EmptyTestEventListener {
   }
 
   void NoteStep(const char* step) { step_ = step; }
+  void WatchProgram(HANDLE process, DWORD processId) {
+    std::lock_guard lock(mutex_);
+    SetProgram(process, processId);
+  }
+
+ private:
+  // Called with the mutex held.
   void SetProgram(HANDLE process, DWORD processId) {
     if (process_) CloseHandle(process_);
     process_ = nullptr;
@@ -54,9 +60,7 @@ class Watchdog : public testing::EmptyTestEventListener {
       DuplicateHandle(GetCurrentProcess(), process, GetCurrentProcess(), &process_, 0, FALSE,
                       DUPLICATE_SAME_ACCESS);
   }
-  std::mutex& Mutex() { return mutex_; }
 
- private:
   void Watch() {
     std::unique_lock lock(mutex_);
     while (!quitting_) {
@@ -116,8 +120,7 @@ void NoteStep(const char* step) {
 }
 
 void WatchProgram(HANDLE process, DWORD processId) {
-  std::lock_guard lock(watchdog->Mutex());
-  watchdog->SetProgram(process, processId);
+  watchdog->WatchProgram(process, processId);
 }
 
 }  // namespace e2e
