@@ -2,7 +2,9 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
-# The posix thread model: GoogleTest does not build with the win32 one.
+# The posix thread model: GoogleTest does not build with the win32 one. Its static thread
+# runtime imports functions that Windows 2000 lacks, so the shipped program is built with
+# i686-w64-mingw32-win32.cmake instead.
 set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
