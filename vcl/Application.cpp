@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include <commctrl.h>
 #include <ole2.h>
 
 #include "ComCtrls.h"
@@ -111,6 +112,18 @@ class TDisabledTaskWindows {
   std::vector<HWND> disabled_;
 };
 
+// The manifest binds the process to common controls 6, which registers its own versions of the
+// standard classes (the button among them) once it is loaded and initialised. On XP nothing else
+// loads it, and without it creating those windows under that manifest can fail; so this runs
+// before the first window is made (and, comctl32 being an import, the loader maps version 6
+// before the program's first instruction). Version 5 (Windows 2000, which reads no manifest)
+// knows no such flag; its answer does not matter, as the standard classes are user32's there.
+void InitializeCommonControls() {
+  const INITCOMMONCONTROLSEX classes{.dwSize = sizeof(INITCOMMONCONTROLSEX),
+                                     .dwICC = ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&classes);
+}
+
 // The classes that a stored layout may name.
 void RegisterStandardClasses() {
   for (TClass cls : {&TPanel::ClassInfo, &TButton::ClassInfo, &TRichEdit::ClassInfo})
@@ -128,6 +141,7 @@ int StartupShowCommand() {
 
 TApplication::TApplication() : TComponent(nullptr) {
   std::set_terminate(&ReportUncaughtException);
+  InitializeCommonControls();
   oleInitialized_ = SUCCEEDED(OleInitialize(nullptr));
   title_ = ApplicationTitleFromPath(ExecutablePath());
   icon_ = LoadApplicationIcon(SM_CXICON);

@@ -221,9 +221,9 @@ TEST(ExecutableResources, HeaderIsA32BitGuiProgramForWindows50) {
 // Only DLLs that every Windows has and loads from its own system directory: a compiler runtime
 // DLL would be missing on a clean machine, or found wherever the search path leads.
 TEST(ExecutableResources, ImportsOnlyWindowsOwnDlls) {
-  const std::vector<std::string> known = {"kernel32.dll", "user32.dll",  "gdi32.dll",
-                                          "msvcrt.dll",   "ole32.dll",   "oleaut32.dll",
-                                          "advapi32.dll", "shell32.dll", "comdlg32.dll"};
+  const std::vector<std::string> known = {
+      "kernel32.dll", "user32.dll",   "gdi32.dll",   "msvcrt.dll",   "ole32.dll",
+      "oleaut32.dll", "advapi32.dll", "shell32.dll", "comdlg32.dll", "comctl32.dll"};
   const auto imported = Executable().ImportedDlls();
   for (const std::string& dll : imported) {
     EXPECT_NE(std::find(known.begin(), known.end(), Lower(dll)), known.end())
