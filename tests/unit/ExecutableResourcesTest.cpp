@@ -1,174 +1,28 @@
-// The built executable, read as a file: its header, the DLLs it imports and the resources it
-// carries (icon, manifest, stored layout). Nothing here loads or runs the program; the bytes are
-// what Windows' loader, the shell and the side-by-side loader will see.
+// The built executable, read as a file: its header and the resources it carries (icon,
+// manifest, stored layout). Nothing here loads or runs the program; the bytes are what Windows'
+// loader, the shell and the side-by-side loader will see.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "PeFile.h"
+
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-// Resource types by number, and names in the loader's own string form: "#n" for an ID.
+// Resource types by number.
 constexpr int kIcon = 3, kData = 10, kIconGroup = 14, kVersion = 16, kManifest = 24;
 constexpr int kJapanese = 1041, kNeutral = 0;
 
-struct ResourceKey {
-  int type;  // -1 for a type known by name
-  std::string name;
-  int language;
-
-  auto operator<=>(const ResourceKey&) const = default;
-};
-
-// Built by appending: GCC 12 warns (wrongly) about "literal" + std::string temporaries.
-std::string IdName(int id) {
-  std::string name = "#";
-  name += std::to_string(id);
-  return name;
-}
-
-std::ostream& operator<<(std::ostream& out, const ResourceKey& key) {
-  return out << "type " << key.type << " " << key.name << " language " << key.language;
-}
-
-// A PE32 file as data: the headers, the section table to map addresses to file offsets, and
-// the two directories that this test reads.
-class PeFile {
- public:
-  explicit PeFile(Bytes bytes) : bytes_(std::move(bytes)) {
-    const auto dos = Read<IMAGE_DOS_HEADER>(0);
-    if (dos.e_magic != IMAGE_DOS_SIGNATURE) throw std::runtime_error("no MZ header");
-    ntOffset_ = static_cast<size_t>(dos.e_lfanew);
-    if (Read<DWORD>(ntOffset_) != IMAGE_NT_SIGNATURE) throw std::runtime_error("no PE header");
-    file_ = Read<IMAGE_FILE_HEADER>(ntOffset_ + 4);
-    optional_ = Read<IMAGE_OPTIONAL_HEADER32>(ntOffset_ + 4 + sizeof(IMAGE_FILE_HEADER));
-    const size_t sections = ntOffset_ + 4 + sizeof(IMAGE_FILE_HEADER) + file_.SizeOfOptionalHeader;
-    for (WORD i = 0; i < file_.NumberOfSections; ++i)
-      sections_.push_back(Read<IMAGE_SECTION_HEADER>(sections + i * sizeof(IMAGE_SECTION_HEADER)));
-  }
-
-  [[nodiscard]] const IMAGE_FILE_HEADER& FileHeader() const { return file_; }
-  [[nodiscard]] const IMAGE_OPTIONAL_HEADER32& OptionalHeader() const { return optional_; }
-
-  [[nodiscard]] std::vector<std::string> ImportedDlls() const {
-    std::vector<std::string> names;
-    const auto& directory = optional_.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (directory.VirtualAddress == 0) return names;
-    for (size_t at = Offset(directory.VirtualAddress);; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
-      const auto descriptor = Read<IMAGE_IMPORT_DESCRIPTOR>(at);
-      if (descriptor.Name == 0) break;
-      names.push_back(CString(Offset(descriptor.Name)));
-    }
-    return names;
-  }
-
-  // Every leaf of the three-level resource tree (type, name, language) with its data.
-  [[nodiscard]] std::map<ResourceKey, Bytes> Resources() const {
-    std::map<ResourceKey, Bytes> resources;
-    const auto& directory = optional_.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE];
-    if (directory.VirtualAddress == 0) return resources;
-    const size_t root = Offset(directory.VirtualAddress);
-    for (const auto& [typeName, typeId, types] : Entries(root, root)) {
-      if (!types.DataIsDirectory) throw std::runtime_error("resource type is not a directory");
-      for (const auto& [name, nameId, names] : Entries(root, root + types.OffsetToDirectory)) {
-        if (!names.DataIsDirectory) throw std::runtime_error("resource name is not a directory");
-        for (const auto& [language, languageId, leaf] :
-             Entries(root, root + names.OffsetToDirectory)) {
-          if (leaf.DataIsDirectory) throw std::runtime_error("resource language is a directory");
-          const auto data = Read<IMAGE_RESOURCE_DATA_ENTRY>(root + leaf.OffsetToData);
-          const size_t at = Offset(data.OffsetToData);
-          if (at + data.Size > bytes_.size()) throw std::runtime_error("resource past the end");
-          resources[{typeId, name, languageId}] =
-              Bytes(bytes_.begin() + at, bytes_.begin() + at + data.Size);
-        }
-      }
-    }
-    return resources;
-  }
-
- private:
-  struct Entry {
-    std::string name;  // "#n" for an ID
-    int id;            // the ID, or -1 for a name
-    IMAGE_RESOURCE_DIRECTORY_ENTRY entry;
-  };
-
-  std::vector<Entry> Entries(size_t root, size_t at) const {
-    const auto directory = Read<IMAGE_RESOURCE_DIRECTORY>(at);
-    std::vector<Entry> entries;
-    const int count = directory.NumberOfNamedEntries + directory.NumberOfIdEntries;
-    for (int i = 0; i < count; ++i) {
-      const auto entry = Read<IMAGE_RESOURCE_DIRECTORY_ENTRY>(
-          at + sizeof(IMAGE_RESOURCE_DIRECTORY) + i * sizeof(IMAGE_RESOURCE_DIRECTORY_ENTRY));
-      if (entry.NameIsString) {
-        // A counted UTF-16 string; the names here are ASCII.
-        const size_t text = root + entry.NameOffset;
-        std::string name;
-        for (WORD k = 0; k < Read<WORD>(text); ++k)
-          name += static_cast<char>(Read<WORD>(text + 2 + 2 * k));
-        entries.push_back({name, -1, entry});
-      } else {
-        entries.push_back({IdName(entry.Id), entry.Id, entry});
-      }
-    }
-    return entries;
-  }
-
-  template <typename T>
-  T Read(size_t offset) const {
-    if (offset + sizeof(T) > bytes_.size()) throw std::runtime_error("read past the end");
-    T value;
-    std::memcpy(&value, &bytes_[offset], sizeof(T));
-    return value;
-  }
-
-  std::string CString(size_t offset) const {
-    std::string text;
-    for (; offset < bytes_.size() && bytes_[offset] != 0; ++offset)
-      text += static_cast<char>(bytes_[offset]);
-    return text;
-  }
-
-  // The file offset of a relative virtual address, through the section that holds it.
-  size_t Offset(DWORD rva) const {
-    for (const auto& s : sections_) {
-      if (rva >= s.VirtualAddress && rva < s.VirtualAddress + s.SizeOfRawData)
-        return s.PointerToRawData + (rva - s.VirtualAddress);
-    }
-    throw std::runtime_error("address in no section: " + std::to_string(rva));
-  }
-
-  Bytes bytes_;
-  size_t ntOffset_ = 0;
-  IMAGE_FILE_HEADER file_{};
-  IMAGE_OPTIONAL_HEADER32 optional_{};
-  std::vector<IMAGE_SECTION_HEADER> sections_;
-};
-
-// The executable, read once for all the tests.
-const PeFile& Executable() {
-  static const PeFile file = [] {
-    std::ifstream in(RTFVIEW_EXE_PATH, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " RTFVIEW_EXE_PATH);
-    return PeFile(Bytes(std::istreambuf_iterator<char>(in), {}));
-  }();
-  return file;
-}
-
 const std::map<ResourceKey, Bytes>& Resources() {
-  static const auto resources = Executable().Resources();
+  static const auto resources = BuiltProgram().Resources();
   return resources;
 }
 
@@ -189,15 +43,9 @@ uint32_t Big32(const Bytes& b, size_t at) {
          b.at(at + 3);
 }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 TEST(ExecutableResources, HeaderIsA32BitGuiProgramForWindows50) {
-  const auto& file = Executable().FileHeader();
-  const auto& optional = Executable().OptionalHeader();
+  const auto& file = BuiltProgram().FileHeader();
+  const auto& optional = BuiltProgram().OptionalHeader();
   const struct {
     const char* field;
     uint32_t got, expected;
@@ -216,23 +64,6 @@ TEST(ExecutableResources, HeaderIsA32BitGuiProgramForWindows50) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.got, c.expected) << c.field << ": got " << c.got << ", expected " << c.expected;
-}
-
-// Only DLLs that every Windows has and loads from its own system directory: a compiler runtime
-// DLL would be missing on a clean machine, or found wherever the search path leads.
-TEST(ExecutableResources, ImportsOnlyWindowsOwnDlls) {
-  const std::vector<std::string> known = {
-      "kernel32.dll", "user32.dll",   "gdi32.dll",   "msvcrt.dll",   "ole32.dll",
-      "oleaut32.dll", "advapi32.dll", "shell32.dll", "comdlg32.dll", "comctl32.dll"};
-  const auto imported = Executable().ImportedDlls();
-  for (const std::string& dll : imported) {
-    EXPECT_NE(std::find(known.begin(), known.end(), Lower(dll)), known.end())
-        << "imports " << dll << ", which is not one of Windows' own DLLs";
-  }
-  EXPECT_NE(std::find_if(imported.begin(), imported.end(),
-                         [](const std::string& dll) { return Lower(dll) == "kernel32.dll"; }),
-            imported.end())
-      << "the import table was not read";
 }
 
 TEST(ExecutableResources, CarriesIconManifestAndLayoutInTheirLanguages) {
