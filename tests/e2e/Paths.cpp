@@ -24,6 +24,9 @@ std::wstring ByNameLoaderPath() {
 std::wstring ScrollBarProbePath() {
   return WindowsPathOfUnixPath(E2E_SCROLL_BAR_PROBE_DLL);
 }
+std::wstring ClassProbePath() {
+  return WindowsPathOfUnixPath(E2E_CLASS_PROBE_DLL);
+}
 std::string WorkRootUnixPath() {
   return E2E_WORK_ROOT;
 }

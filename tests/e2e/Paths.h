@@ -15,6 +15,7 @@ namespace e2e {
 [[nodiscard]] std::wstring FakeRichEditPath();     // a riched20.dll that must never be loaded
 [[nodiscard]] std::wstring ByNameLoaderPath();     // loads riched20.dll by its bare name
 [[nodiscard]] std::wstring ScrollBarProbePath();   // reads scroll bars from inside a process
+[[nodiscard]] std::wstring ClassProbePath();       // finds a window class from inside a process
 
 // The folder under which each test makes its own working directory, as a Unix path (the Unix
 // side makes symbolic links there) and as a Windows path.

@@ -4,39 +4,13 @@
 
 #include "Encodings.h"
 #include "Paths.h"
-#include "Watchdog.h"
+#include "RemoteMemory.h"
+#include "ThreadProbe.h"
 #include "WindowQuery.h"
 #include "helpers/ScrollBarQuery.h"
 
 namespace e2e {
 namespace {
-
-// Answers the query on the window's own thread: the probe is set as a message hook on that
-// thread, so the system loads it into the program and calls it there while the thread handles
-// the probe's message. No thread of the test's runs in the program: one would contend with the
-// program's own for the loader's and the window system's locks, and under Wine that can
-// deadlock both.
-bool AskProbe(HWND window, void* query) {
-  HMODULE probe = LoadLibraryW(ScrollBarProbePath().c_str());
-  auto* hook = probe ? reinterpret_cast<HOOKPROC>(
-                           reinterpret_cast<void*>(GetProcAddress(probe, SCROLL_BAR_PROBE_HOOK)))
-                     : nullptr;
-  if (!hook) {
-    ADD_FAILURE() << "cannot load the scroll-bar probe " << Utf8(ScrollBarProbePath());
-    return false;
-  }
-  HHOOK set =
-      SetWindowsHookExW(WH_CALLWNDPROC, hook, probe, GetWindowThreadProcessId(window, nullptr));
-  if (!set) {
-    ADD_FAILURE() << "cannot set the scroll-bar probe on the program, error " << GetLastError();
-    return false;
-  }
-  NoteStep("asking the scroll-bar probe in the program");
-  SendTo(window, RegisterWindowMessageW(SCROLL_BAR_PROBE_MESSAGE), 0,
-         reinterpret_cast<LPARAM>(query));
-  UnhookWindowsHookEx(set);
-  return true;
-}
 
 ScrollBarState StateOf(BOOL read, const SCROLLBARINFO& info, DWORD style, DWORD styleBit) {
   // A bar is disabled as a whole (rgstate[0]) or, as Wine reports it, through both its arrows.
@@ -52,26 +26,6 @@ ScrollBarState StateOf(BOOL read, const SCROLLBARINFO& info, DWORD style, DWORD 
 }
 
 }  // namespace
-
-RemoteMemory::RemoteMemory(HANDLE process, size_t size)
-    : process_(process),
-      address_(VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)) {
-  if (!address_) ADD_FAILURE() << "cannot allocate in the program, error " << GetLastError();
-}
-
-RemoteMemory::~RemoteMemory() {
-  if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
-}
-
-void RemoteMemory::Write(const void* data, size_t size) const {
-  if (!address_ || !WriteProcessMemory(process_, address_, data, size, nullptr))
-    ADD_FAILURE() << "cannot write into the program, error " << GetLastError();
-}
-
-void RemoteMemory::Read(void* data, size_t size) const {
-  if (!address_ || !ReadProcessMemory(process_, address_, data, size, nullptr))
-    ADD_FAILURE() << "cannot read from the program, error " << GetLastError();
-}
 
 std::wstring EditorText(HWND editor) {
   return WithLfBreaks(WindowText(editor));
@@ -90,13 +44,14 @@ CHARFORMAT2W SelectionFormat(HANDLE process, HWND editor, int start, int end) {
 }
 
 ScrollBars ReadScrollBars(HANDLE process, HWND window) {
+  const ThreadProbe probe{.path = ScrollBarProbePath(),
+                          .hook = SCROLL_BAR_PROBE_HOOK,
+                          .message = SCROLL_BAR_PROBE_MESSAGE,
+                          .description = "the scroll-bar probe",
+                          .step = "asking the scroll-bar probe in the program"};
   ScrollBarQuery query{};
   query.window = window;
-  {
-    RemoteMemory buffer(process, sizeof query);
-    buffer.Write(&query, sizeof query);
-    if (AskProbe(window, buffer.Address())) buffer.Read(&query, sizeof query);
-  }
+  AskThreadProbe(probe, process, window, &query, sizeof query);
   if (!query.answered) ADD_FAILURE() << "the scroll-bar probe did not answer in the program";
   const DWORD style = Style(window);
   return {StateOf(query.horizontalRead, query.horizontal, style, WS_HSCROLL),

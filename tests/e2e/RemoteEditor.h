@@ -10,23 +10,6 @@
 
 namespace e2e {
 
-// A block of memory in another process, freed with its wrapper.
-class RemoteMemory {
- public:
-  RemoteMemory(HANDLE process, size_t size);
-  RemoteMemory(const RemoteMemory&) = delete;
-  RemoteMemory& operator=(const RemoteMemory&) = delete;
-  ~RemoteMemory();
-
-  [[nodiscard]] void* Address() const { return address_; }
-  void Write(const void* data, size_t size) const;
-  void Read(void* data, size_t size) const;
-
- private:
-  HANDLE process_;
-  void* address_;
-};
-
 // The editor's whole text, with every line break as LF.
 [[nodiscard]] std::wstring EditorText(HWND editor);
 

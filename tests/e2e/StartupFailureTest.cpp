@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-// after windows.h, which it needs
-#include <psapi.h>
 
 #include "Encodings.h"
 #include "Paths.h"
+#include "ProcessModules.h"
 #include "ProgramTest.h"
 #include "WindowQuery.h"
 
@@ -28,25 +27,6 @@ std::optional<uintptr_t> AddressBetween(const std::wstring& text, const std::wst
     address = address * 16 + (std::iswdigit(c) ? c - L'0' : c - L'A' + 10);
   }
   return address;
-}
-
-// The address range of the process's module with the file name (without directory).
-std::optional<std::pair<uintptr_t, uintptr_t>> ModuleRange(HANDLE process,
-                                                           const std::wstring& fileName) {
-  HMODULE modules[256];
-  DWORD needed = 0;
-  if (!EnumProcessModules(process, modules, sizeof modules, &needed)) return std::nullopt;
-  for (DWORD i = 0; i < needed / sizeof(HMODULE) && i < 256; ++i) {
-    wchar_t path[MAX_PATH] = L"";
-    GetModuleFileNameExW(process, modules[i], path, MAX_PATH);
-    const wchar_t* name = wcsrchr(path, L'\\');
-    if (_wcsicmp(name ? name + 1 : path, fileName.c_str()) != 0) continue;
-    MODULEINFO info{};
-    if (!GetModuleInformation(process, modules[i], &info, sizeof info)) return std::nullopt;
-    const auto base = reinterpret_cast<uintptr_t>(info.lpBaseOfDll);
-    return std::make_pair(base, base + info.SizeOfImage);
-  }
-  return std::nullopt;
 }
 
 using StartupFailureTest = ProgramTest;
@@ -75,11 +55,11 @@ TEST_F(StartupFailureTest, MissingLayoutIsReportedByTheTopLevelBoxAndEndsWithCod
   EXPECT_TRUE(address) << "got \"" << Utf8(box.text) << "\", expected \"" << Utf8(prefix)
                        << "XXXXXXXX" << Utf8(suffix) << "\"";
   if (address) {
-    const auto range = ModuleRange(Program().Process(), L"RtfViewNoLayout.exe");
-    ASSERT_TRUE(range) << "cannot find the executable's module in the process";
-    EXPECT_TRUE(*address >= range->first && *address < range->second)
+    const auto module = FindModule(Program().Process(), L"RtfViewNoLayout.exe");
+    ASSERT_TRUE(module) << "cannot find the executable's module in the process";
+    EXPECT_TRUE(module->Holds(*address))
         << "the code address " << std::hex << *address << " lies outside the executable ("
-        << range->first << "-" << range->second << ")";
+        << module->base << "-" << module->base + module->size << ")";
   }
 
   PressOk(box);
