@@ -3,6 +3,18 @@
 #include <windows.h>
 
 namespace e2e {
+namespace {
+
+std::wstring Decoded(UINT codePage, std::string_view bytes) {
+  if (bytes.empty()) return {};
+  const int size =
+      MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  std::wstring out(size, L'\0');
+  MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), out.data(), size);
+  return out;
+}
+
+}  // namespace
 
 Bytes Utf8(std::wstring_view text) {
   if (text.empty()) return {};
@@ -32,13 +44,12 @@ Bytes Utf16Be(std::wstring_view text) {
   return out;
 }
 
+std::wstring FromUtf8(std::string_view bytes) {
+  return Decoded(CP_UTF8, bytes);
+}
+
 std::wstring FromAnsi(const Bytes& bytes) {
-  if (bytes.empty()) return {};
-  const int size =
-      MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-  std::wstring out(size, L'\0');
-  MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), out.data(), size);
-  return out;
+  return Decoded(CP_ACP, bytes);
 }
 
 std::wstring WithLfBreaks(std::wstring_view text) {

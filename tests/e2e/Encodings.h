@@ -15,6 +15,7 @@ inline const Bytes kUtf16BeMark = "\xFE\xFF";
 [[nodiscard]] Bytes Utf8(std::wstring_view text);  // also how failures print wide text
 [[nodiscard]] Bytes Utf16Le(std::wstring_view text);
 [[nodiscard]] Bytes Utf16Be(std::wstring_view text);
+[[nodiscard]] std::wstring FromUtf8(std::string_view bytes);
 // The bytes decoded in this system's ANSI code page, as the program is meant to decode them.
 [[nodiscard]] std::wstring FromAnsi(const Bytes& bytes);
 

@@ -91,7 +91,9 @@ TEST_P(HostileDocumentTest, LeavesTheProgramWorkingAndTheDocumentUntouched) {
       Dir().MakeDirectory(kDocumentName);
       break;
     case Entry::DanglingLink:
-      Dir().MakeDanglingLink("RichText.RTF", "missing-target");
+      if (const std::string whyNot = Dir().MakeDanglingLink(kDocumentName, L"missing-target");
+          !whyNot.empty())
+        GTEST_SKIP() << whyNot;
       break;
   }
   const Snapshot before = SnapshotOf(path);

@@ -1,14 +1,10 @@
-// Where the programs under test and the helper binaries lie, as this process (a Windows program
-// under Wine) names them: the build passes Unix paths, which Wine's drive Z: reaches.
+// Where the programs under test and the helper binaries lie: in the tests' folder, beside this
+// test program (the build names each file relative to it).
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace e2e {
-
-// "/a/b" -> "Z:\a\b".
-[[nodiscard]] std::wstring WindowsPathOfUnixPath(std::string_view unixPath);
 
 [[nodiscard]] std::wstring ProgramPath();          // RtfView.exe
 [[nodiscard]] std::wstring NoLayoutProgramPath();  // the same program without its stored layout
@@ -17,9 +13,7 @@ namespace e2e {
 [[nodiscard]] std::wstring ScrollBarProbePath();   // reads scroll bars from inside a process
 [[nodiscard]] std::wstring ClassProbePath();       // finds a window class from inside a process
 
-// The folder under which each test makes its own working directory, as a Unix path (the Unix
-// side makes symbolic links there) and as a Windows path.
-[[nodiscard]] std::string WorkRootUnixPath();
+// The folder under which each test makes its own working directory.
 [[nodiscard]] std::wstring WorkRootPath();
 
 }  // namespace e2e

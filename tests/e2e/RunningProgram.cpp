@@ -1,7 +1,6 @@
 #include "RunningProgram.h"
 
 #include <cstdio>
-#include <cwctype>
 
 #include <gtest/gtest.h>
 
@@ -10,19 +9,12 @@
 #include <psapi.h>
 #include <tlhelp32.h>
 
+#include "TestPlatform.h"
+#include "UnixShell.h"
 #include "Wait.h"
-#include "WorkDirectory.h"
 
 namespace e2e {
 namespace {
-
-// "Z:\\a\\b" -> "/a/b"; empty for a path on another drive.
-std::string UnixPathOf(const std::wstring& path) {
-  if (path.size() < 3 || towupper(path[0]) != L'Z' || path[1] != L':') return {};
-  std::string out;
-  for (wchar_t c : path.substr(2)) out += c == L'\\' ? '/' : static_cast<char>(c);
-  return out;
-}
 
 // The running process whose image is the file, or 0.
 DWORD ProcessOfImage(const std::wstring& image) {
@@ -45,13 +37,19 @@ DWORD ProcessOfImage(const std::wstring& image) {
   return found;
 }
 
+// Whether the run starts from the Unix shell: under Wine, with Wine's own variables.
+bool StartsFromUnixShell(const LaunchOptions& options) {
+  return !options.wineEnvironment.empty() && tests::OnWine();
+}
+
 // "cd <directory> && <variables> wine <executable>", its output sent away; empty (and the test
-// failed) when a path is not on drive Z:. No "exec": the shell goes on after the program.
+// failed) when Wine gives no Unix path for one of them. No "exec": the shell goes on after the
+// program.
 std::string UnixLaunchCommand(const LaunchOptions& options) {
-  const std::string executable = UnixPathOf(options.executable);
-  const std::string directory = UnixPathOf(options.workingDirectory);
+  const std::string executable = tests::UnixPathOf(options.executable);
+  const std::string directory = tests::UnixPathOf(options.workingDirectory);
   if (executable.empty() || directory.empty()) {
-    ADD_FAILURE() << "a run with Wine's own variables needs paths on drive Z:";
+    ADD_FAILURE() << "Wine gives no Unix path for the executable or its working directory";
     return {};
   }
   std::string command = "cd '" + directory + "' &&";
@@ -62,16 +60,22 @@ std::string UnixLaunchCommand(const LaunchOptions& options) {
 
 }  // namespace
 
-void RunFromUnixShellToEnd(const LaunchOptions& options) {
-  if (const std::string command = UnixLaunchCommand(options); !command.empty())
-    RunUnixCommand(command, kStartTimeout);
+void RunToEnd(const LaunchOptions& options) {
+  if (StartsFromUnixShell(options)) {
+    if (const std::string command = UnixLaunchCommand(options); !command.empty())
+      RunUnixCommand(command, kStartTimeout);
+    return;
+  }
+  RunningProgram run(options);
+  if (run.Started() && !run.WaitForExit(kStartTimeout))
+    ADD_FAILURE() << testing::PrintToString(options.executable) << " is still running";
 }
 
 RunningProgram::RunningProgram(const LaunchOptions& options) {
-  if (options.wineEnvironment.empty())
-    StartDirectly(options);
-  else
+  if (StartsFromUnixShell(options))
     StartFromUnixShell(options);
+  else
+    StartDirectly(options);
 }
 
 void RunningProgram::StartDirectly(const LaunchOptions& options) {

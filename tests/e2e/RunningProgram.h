@@ -19,8 +19,8 @@ struct LaunchOptions {
   std::optional<WORD> showCommand;
   // Variables that Wine itself reads when a process starts (WINEDLLOVERRIDES, say), set in the
   // child's environment on top of this process's own. Wine takes them from the Unix
-  // environment, not from the block that CreateProcessW passes, so such a run is started from a
-  // Unix shell; the executable and the working directory must then lie on drive Z:.
+  // environment, not from the block that CreateProcessW passes, so under Wine such a run is
+  // started from the Unix shell. Windows does not read them: there they are left out.
   std::vector<std::pair<std::string, std::string>> wineEnvironment;
 };
 
@@ -34,7 +34,7 @@ class RunningProgram {
   [[nodiscard]] bool Started() const { return process_ != nullptr; }
   [[nodiscard]] HANDLE Process() const { return process_; }
   [[nodiscard]] DWORD Id() const { return id_; }
-  // 0 for a run started from a Unix shell.
+  // 0 for a run started from the Unix shell.
   [[nodiscard]] DWORD MainThreadId() const { return threadId_; }
 
   [[nodiscard]] bool HasExited() const;
@@ -50,9 +50,10 @@ class RunningProgram {
   DWORD threadId_ = 0;
 };
 
-// Runs the program as a RunningProgram with Wine's own variables would, and waits until it has
-// ended; for a helper that does its work and exits, where no handle of it is needed.
-void RunFromUnixShellToEnd(const LaunchOptions& options);
+// Runs the program and waits until it has ended, failing the test if it is still running at the
+// start-up timeout; for a helper that does its work and exits. With Wine's own variables under
+// Wine, it runs from the Unix shell to its end, so that no process has to be found by its image.
+void RunToEnd(const LaunchOptions& options);
 
 // An exit code as a reader wants it: "0", or "0xC0000005" for a crash.
 [[nodiscard]] std::string DescribeExitCode(std::optional<DWORD> code);

@@ -4,17 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "FileTree.h"
 #include "Paths.h"
+#include "TestPlatform.h"
+#include "UnixShell.h"
 #include "Wait.h"
 
 namespace e2e {
 namespace {
-
-std::string Narrow(std::wstring_view text) {
-  std::string out;
-  for (wchar_t c : text) out += static_cast<char>(c);  // our names are ASCII
-  return out;
-}
 
 std::wstring UniqueName(std::wstring_view label) {
   static std::atomic<int> counter{0};
@@ -24,48 +21,27 @@ std::wstring UniqueName(std::wstring_view label) {
   return name + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter++);
 }
 
-void RemoveTree(const std::wstring& path) {
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = found.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring child = path + L"\\" + name;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(child);
-      } else {
-        SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(child.c_str());
-      }
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryW(path.c_str());
-}
-
 }  // namespace
 
 WorkDirectory::WorkDirectory(std::wstring_view label) {
   CreateDirectoryW(WorkRootPath().c_str(), nullptr);
   const std::wstring name = UniqueName(label);
   path_ = WorkRootPath() + L"\\" + name;
-  unixPath_ = WorkRootUnixPath() + "/" + Narrow(name);
-  RemoveTree(path_);  // left over from an earlier run that was killed
+  tests::RemoveTree(path_);  // left over from an earlier run that was killed
   if (!CreateDirectoryW(path_.c_str(), nullptr))
     ADD_FAILURE() << "cannot create the working directory, error " << GetLastError();
 }
 
 WorkDirectory::~WorkDirectory() {
-  if (!links_.empty()) {
+  if (!unixLinks_.empty()) {
     std::string command = "rm -f";
-    for (const auto& link : links_) command += " '" + link + "'";
+    for (const auto& link : unixLinks_) command += " '" + link + "'";
     RunUnixCommand(command);
   }
   // A program that crashed may still be held by the debugger, with this as its directory.
-  RemoveTree(path_);
+  tests::RemoveTree(path_);
   (void)WaitUntil([&] {
-    RemoveTree(path_);
+    tests::RemoveTree(path_);
     return GetFileAttributesW(path_.c_str()) == INVALID_FILE_ATTRIBUTES;
   });
 }
@@ -95,10 +71,34 @@ void WorkDirectory::CopyFileIn(const std::wstring& source, std::wstring_view nam
       << "cannot copy " << testing::PrintToString(source) << ", error " << GetLastError();
 }
 
-void WorkDirectory::MakeDanglingLink(std::string_view name, std::string_view target) {
-  const std::string link = unixPath_ + "/" + std::string(name);
-  links_.push_back(link);
-  RunUnixCommand("ln -s '" + std::string(target) + "' '" + link + "'");
+std::string WorkDirectory::MakeDanglingLink(std::wstring_view name, std::wstring_view target) {
+  const std::wstring link = PathOf(name);
+  if (tests::OnWine()) {
+    const std::string unixLink = tests::UnixPathOf(link);
+    unixLinks_.push_back(unixLink);
+    RunUnixCommand("ln -s '" + Utf8(target) + "' '" + unixLink + "'");
+    return {};
+  }
+  // Vista's call, looked up so that the tests still start on an older system.
+  using CreateLinkFunction = BOOLEAN(WINAPI*)(const wchar_t*, const wchar_t*, DWORD);
+  const auto createLink = reinterpret_cast<CreateLinkFunction>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CreateSymbolicLinkW")));
+  if (!createLink) return "this Windows has no symbolic links";
+  // Without the privilege, Windows 10 1703 and later make one in Developer Mode when asked with
+  // this flag, which earlier versions refuse as an invalid parameter.
+  constexpr DWORD kAllowUnprivilegedCreate = 0x2;
+  const std::wstring to(target);
+  if (createLink(link.c_str(), to.c_str(), kAllowUnprivilegedCreate)) return {};
+  DWORD error = GetLastError();
+  if (error == ERROR_INVALID_PARAMETER) {
+    if (createLink(link.c_str(), to.c_str(), 0)) return {};
+    error = GetLastError();
+  }
+  if (error == ERROR_PRIVILEGE_NOT_HELD)
+    return "this account may not create symbolic links (an administrator may, or any account "
+           "in Developer Mode)";
+  ADD_FAILURE() << "cannot create a symbolic link, error " << error;
+  return "the link could not be made";
 }
 
 Bytes ReadFileBytes(const std::wstring& path) {
@@ -115,30 +115,6 @@ Bytes ReadFileBytes(const std::wstring& path) {
     content.append(buffer, read);
   CloseHandle(file);
   return content;
-}
-
-void RunUnixCommand(const std::string& command, std::chrono::milliseconds timeout) {
-  // The command ends by creating a marker file, whose appearance says it has run.
-  static std::atomic<int> counter{0};
-  const std::string marker = WorkRootUnixPath() + "/unix-command-" +
-                             std::to_string(GetCurrentProcessId()) + "-" +
-                             std::to_string(counter++) + ".done";
-  const std::string script = command + "; : > '" + marker + "'";
-  std::wstring line = L"Z:\\bin\\sh -c \"";
-  for (char c : script) line += static_cast<wchar_t>(static_cast<unsigned char>(c));
-  line += L"\"";
-  STARTUPINFOW startup{.cb = sizeof startup};
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                             &startup, &process))
-      << "cannot start the Unix shell, error " << GetLastError();
-  if (process.hProcess) CloseHandle(process.hProcess);
-  if (process.hThread) CloseHandle(process.hThread);
-  const std::wstring markerPath = WindowsPathOfUnixPath(marker);
-  ASSERT_TRUE(WaitUntil(
-      [&] { return GetFileAttributesW(markerPath.c_str()) != INVALID_FILE_ATTRIBUTES; }, timeout))
-      << "the Unix command did not finish: " << command;
-  DeleteFileW(markerPath.c_str());
 }
 
 }  // namespace e2e

@@ -2,7 +2,6 @@
 // when the test ends.
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,21 +27,18 @@ class WorkDirectory {
   void WriteFile(std::wstring_view name, const Bytes& content) const;
   void MakeDirectory(std::wstring_view name) const;
   void CopyFileIn(const std::wstring& source, std::wstring_view name) const;
-  // A symbolic link to a target that does not exist. Wine's CreateSymbolicLinkW makes nothing,
-  // so the link is made on the Unix side.
-  void MakeDanglingLink(std::string_view name, std::string_view target);
+  // A symbolic link to a target that does not exist. Returns empty once it is made, else why the
+  // system makes none here (Windows lets only an administrator, or any account in Developer
+  // Mode, make one). Wine's CreateSymbolicLinkW makes nothing, so there the link is made on the
+  // Unix side.
+  [[nodiscard]] std::string MakeDanglingLink(std::wstring_view name, std::wstring_view target);
 
  private:
   std::wstring path_;
-  std::string unixPath_;
-  std::vector<std::string> links_;  // Unix paths; Windows calls cannot remove a dangling link
+  std::vector<std::string> unixLinks_;  // under Wine, whose calls cannot remove a dangling link
 };
 
 // Reads a whole file; fails the test when it cannot.
 [[nodiscard]] Bytes ReadFileBytes(const std::wstring& path);
-
-// Runs a shell command on the Unix side (Wine starts Unix executables, though it gives no handle
-// to wait on) and waits until it has finished, failing the test after the timeout.
-void RunUnixCommand(const std::string& command, std::chrono::milliseconds timeout = kStateTimeout);
 
 }  // namespace e2e

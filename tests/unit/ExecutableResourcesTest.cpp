@@ -269,7 +269,7 @@ TEST(ExecutableResources, ManifestAsksForCommonControls6AndTheCallersRights) {
 // The same icon through Windows itself: each size loads from the file, and drawn over a
 // coloured background it leaves the corner untouched (alpha honoured) and paints the paper.
 TEST(ExecutableResources, WindowsDrawsTheIconAtEverySizeWithItsTransparency) {
-  const HMODULE module = LoadLibraryExW(L"" RTFVIEW_EXE_PATH, nullptr,
+  const HMODULE module = LoadLibraryExW(BuiltProgramPath().c_str(), nullptr,
                                         LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   ASSERT_NE(module, nullptr) << "error " << GetLastError();
   constexpr COLORREF kBackground = RGB(255, 0, 255);

@@ -8,10 +8,12 @@
 
 #include "Consts.h"
 #include "Exceptions.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -27,7 +29,6 @@ using vcl::TLayoutProperty;
 using vcl::TLayoutValue;
 
 // --- Showing what went wrong ---------------------------------------------------------------
-
 
 // Appends rather than "literal" + string: GCC 12 warns falsely (-Wrestrict) on the latter.
 void AppendShown(std::string& shown, const TLayoutValue& value) {
@@ -361,8 +362,9 @@ TEST(LayoutStream, RoundTripsWhatTheTextSays) {
 
 // The main window's layout: exactly these components and properties, in this order.
 TEST(LayoutStream, MainWindowLayoutHoldsItsStoredProperties) {
-  std::ifstream file(RTFVIEW_FORM1_LAYOUT, std::ios::binary);
-  ASSERT_TRUE(file) << "cannot open " << RTFVIEW_FORM1_LAYOUT;
+  std::ifstream file(std::filesystem::path(tests::FolderFile(RTFVIEW_FORM1_LAYOUT)),
+                     std::ios::binary);
+  ASSERT_TRUE(file) << "cannot open " << RTFVIEW_FORM1_LAYOUT << " in the tests' folder";
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 
   using V = TLayoutValue;
@@ -440,7 +442,8 @@ TEST(LayoutStream, WriterRefusesTreesWithoutAnEncoding) {
       const Bytes bytes = vcl::WriteLayout(c.tree);
       ADD_FAILURE() << c.name << ": written as " << Hex(bytes) << ", expected a refusal";
     } catch (const vcl::Exception& error) {
-      EXPECT_EQ(vcl::ToUtf8(error.ClassName()), "EStreamError") << c.name << ": " << vcl::ToUtf8(error.Message());
+      EXPECT_EQ(vcl::ToUtf8(error.ClassName()), "EStreamError")
+          << c.name << ": " << vcl::ToUtf8(error.Message());
     }
   }
 }

@@ -1,8 +1,11 @@
 #include "PeFile.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "TestFolder.h"
 
 // Built by appending: GCC 12 warns (wrongly) about "literal" + std::string temporaries.
 std::string IdName(int id) {
@@ -148,10 +151,14 @@ size_t PeFile::Offset(DWORD rva) const {
   throw std::runtime_error("address in no section: " + std::to_string(rva));
 }
 
+std::wstring BuiltProgramPath() {
+  return tests::FolderFile(RTFVIEW_EXE);
+}
+
 const PeFile& BuiltProgram() {
   static const PeFile file = [] {
-    std::ifstream in(RTFVIEW_EXE_PATH, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " RTFVIEW_EXE_PATH);
+    std::ifstream in(std::filesystem::path(BuiltProgramPath()), std::ios::binary);
+    if (!in) throw std::runtime_error("cannot open " RTFVIEW_EXE " in the tests' folder");
     return PeFile(Bytes(std::istreambuf_iterator<char>(in), {}));
   }();
   return file;

@@ -83,5 +83,7 @@ class PeFile {
   std::vector<IMAGE_SECTION_HEADER> sections_;
 };
 
-// build/RtfView.exe, read once for all the tests.
+// The built program's path, in the tests' folder.
+std::wstring BuiltProgramPath();
+// The built program, read once for all the tests.
 const PeFile& BuiltProgram();

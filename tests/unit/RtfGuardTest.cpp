@@ -7,6 +7,7 @@
 #include <richedit.h>
 
 #include <memory>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -16,6 +17,7 @@
 #include "RichEditStreamIn.h"
 #include "Streams.h"
 #include "SystemLibrary.h"
+#include "TestPlatform.h"
 
 namespace {
 
@@ -382,11 +384,9 @@ TEST(RtfGuard, BinaryPayloadIsSkippedWhenTheEngineSkipsIt) {
 }
 
 TEST(RtfGuard, LimitsForThisEngineFollowTheEngine) {
-  // The tests run under Wine: its engine's limits apply.
-  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  const bool onWine = ntdll && GetProcAddress(ntdll, "wine_get_version");
+  // Wine's engine's limits under Wine, the format's alone on Windows.
   const TRtfLimits limits = vcl::RtfLimitsForThisEngine();
-  const TRtfLimits expected = onWine ? vcl::WineRichEditLimits() : vcl::RtfFormatLimits();
+  const TRtfLimits expected = tests::OnWine() ? vcl::WineRichEditLimits() : vcl::RtfFormatLimits();
   EXPECT_EQ(limits.MaxGroupDepth, expected.MaxGroupDepth);
   EXPECT_EQ(limits.MaxNameBytes, expected.MaxNameBytes);
   EXPECT_EQ(limits.BinaryPayloadIsRtf, expected.BinaryPayloadIsRtf);
@@ -432,9 +432,16 @@ std::wstring TextOf(HWND richEdit) {
 struct TLoadCase {
   const char* name;
   std::string document;
-  bool loadsAsRtf;        // the control reports no error for the RTF pass
+  // The control reports no error for the RTF pass; none: the engine's to decide.
+  std::optional<bool> loadsAsRtf;
   const wchar_t* marker;  // text that the control shows afterwards, or null
 };
+
+// A verdict measured on Wine's engine, or refused by the guard only there: under Wine it is
+// expected; any other engine decides for itself, as long as it survives the document.
+std::optional<bool> OnWineLoads(bool loads) {
+  return tests::OnWine() ? std::optional<bool>(loads) : std::nullopt;
+}
 
 // Streams each document through the guard into a fresh control, in chunks of several sizes.
 // A document that the guard let through and the engine did not survive would end this process.
@@ -447,7 +454,9 @@ void ExpectLoads(const std::vector<TLoadCase>& cases) {
       vcl::TBytesStream stream(c.document.data(), c.document.size());
       const bool loaded = vcl::StreamInRtf(richEdit.get(), stream, vcl::RtfGuardFilter(limits),
                                            {.ChunkSize = chunkSize});
-      EXPECT_EQ(loaded, c.loadsAsRtf) << c.name << ", chunks of " << chunkSize;
+      if (c.loadsAsRtf) {
+        EXPECT_EQ(loaded, *c.loadsAsRtf) << c.name << ", chunks of " << chunkSize;
+      }
       if (c.marker) {
         EXPECT_NE(TextOf(richEdit.get()).find(c.marker), std::wstring::npos)
             << c.name << ", chunks of " << chunkSize;
@@ -459,8 +468,8 @@ void ExpectLoads(const std::vector<TLoadCase>& cases) {
 TEST(RtfGuard, DocumentsAtTheLimitsLoadIntoTheControl) {
   ExpectLoads({
       {"depth 32", Doc(Nest(31, "{", "deep")), true, L"deep"},
-      {"30 groups right after \\u (the engine's count ends above zero)",
-       Doc(Repeat("\\u1234{x}", 30) + "end"), false, L"end"},
+      {"30 groups right after \\u (Wine's engine's count ends above zero)",
+       Doc(Repeat("\\u1234{x}", 30) + "end"), OnWineLoads(false), L"end"},
       {"control word of 32 letters", Doc("\\" + Repeat("q", 32) + " word"), true, L"word"},
       {"parameters at the 32-bit edges",
        Doc("\\fs2147483647\\li-2147483648\\cf2147483647\\uc2147483647 edges"), true, L"edges"},
@@ -477,21 +486,24 @@ TEST(RtfGuard, DocumentsAtTheLimitsLoadIntoTheControl) {
   });
 }
 
-TEST(RtfGuard, HostileDocumentsFailThePassWithoutReachingTheEngine) {
-  if (vcl::RtfLimitsForThisEngine().MaxGroupDepth == 0)
-    GTEST_SKIP() << "not on Wine: this engine bounds its own buffers";
+// Beyond the format's limits a document fails the pass on every engine. Beyond those of Wine's
+// engine, it fails the pass under Wine without reaching the engine; any other engine is given it,
+// and must survive it (a crash would end this process).
+TEST(RtfGuard, HostileDocumentsFailThePassOrLeaveTheEngineStanding) {
+  const std::optional<bool> beyondWines = OnWineLoads(false);
   ExpectLoads({
-      {"depth 100000", Doc(Nest(99999, "{", "x")), false, nullptr},
-      {"31 groups right after \\u", Doc(Repeat("\\u1234{x}", 31)), false, nullptr},
-      {"font name of 5000 bytes", Doc(FontTable("{\\f0 " + Repeat("A", 5000) + ";}")), false,
+      {"depth 100000", Doc(Nest(99999, "{", "x")), beyondWines, nullptr},
+      {"31 groups right after \\u", Doc(Repeat("\\u1234{x}", 31)), beyondWines, nullptr},
+      {"font name of 5000 bytes", Doc(FontTable("{\\f0 " + Repeat("A", 5000) + ";}")), beyondWines,
        nullptr},
       {"style sheet read past its end into a long body",
-       Doc(StyleSheet("{\\s1 }") + Repeat("A", 5000) + ";"), false, nullptr},
-      {"\\bin payload of 100 braces", Doc("{\\pict\\bin100 " + Repeat("{", 100) + "}"), false,
+       Doc(StyleSheet("{\\s1 }") + Repeat("A", 5000) + ";"), beyondWines, nullptr},
+      {"\\bin payload of 100 braces", Doc("{\\pict\\bin100 " + Repeat("{", 100) + "}"), beyondWines,
        nullptr},
+      {"\\itap2147483647", Doc("\\pard\\intbl\\itap2147483647 a\\cell\\row"), beyondWines, nullptr},
+      // The format's limits
       {"control word of 5000 letters", Doc("\\" + Repeat("a", 5000) + " x"), false, nullptr},
       {"parameter of 5000 digits", Doc("\\fs" + Repeat("1", 5000) + " x"), false, nullptr},
-      {"\\itap2147483647", Doc("\\pard\\intbl\\itap2147483647 a\\cell\\row"), false, nullptr},
   });
 }
 

@@ -27,6 +27,23 @@ std::wstring SystemDirectory() {
   return std::wstring(directory, GetSystemDirectoryW(directory, MAX_PATH));
 }
 
+// Where the system's own 32-bit libraries really lie: on 64-bit Windows a 32-bit process's loads
+// from the system directory are redirected there, and the module names that folder; empty on a
+// system without it. Both calls looked up, so that the tests still start where they are missing.
+std::wstring Wow64SystemDirectory() {
+  const HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+  using IsWow64Function = BOOL(WINAPI*)(HANDLE, BOOL*);
+  using DirectoryFunction = UINT(WINAPI*)(wchar_t*, UINT);
+  const auto isWow64 = reinterpret_cast<IsWow64Function>(
+      reinterpret_cast<void*>(GetProcAddress(kernel32, "IsWow64Process")));
+  const auto directoryOf = reinterpret_cast<DirectoryFunction>(
+      reinterpret_cast<void*>(GetProcAddress(kernel32, "GetSystemWow64DirectoryW")));
+  BOOL wow64 = FALSE;
+  if (!isWow64 || !directoryOf || !isWow64(GetCurrentProcess(), &wow64) || !wow64) return {};
+  wchar_t directory[MAX_PATH];
+  return std::wstring(directory, directoryOf(directory, MAX_PATH));
+}
+
 std::string Narrow(const std::wstring& text) {
   return std::string(text.begin(), text.end());
 }
@@ -35,8 +52,11 @@ TEST(SystemLibrary, RichEditComesFromTheSystemDirectory) {
   const HMODULE module = vcl::LoadRichEditLibrary();
   ASSERT_NE(module, nullptr);
   const std::wstring path = ModulePath(module);
-  EXPECT_TRUE(SamePath(DirectoryOf(path), SystemDirectory()))
-      << "got " << Narrow(path) << ", expected a file in " << Narrow(SystemDirectory());
+  const std::wstring wow64 = Wow64SystemDirectory();
+  EXPECT_TRUE(SamePath(DirectoryOf(path), SystemDirectory()) ||
+              (!wow64.empty() && SamePath(DirectoryOf(path), wow64)))
+      << "got " << Narrow(path) << ", expected a file in " << Narrow(SystemDirectory())
+      << (wow64.empty() ? "" : " or " + Narrow(wow64));
   EXPECT_TRUE(SamePath(path.substr(path.find_last_of(L'\\') + 1), L"riched20.dll")) << Narrow(path);
   EXPECT_EQ(vcl::LoadRichEditLibrary(), module) << "a second call loads it again";
   WNDCLASSEXW windowClass{.cbSize = sizeof windowClass};
