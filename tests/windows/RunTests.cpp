@@ -242,5 +242,9 @@ class Runner {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  // A program that crashes ends at once with its exception's code, which its test reports,
+  // instead of showing the system's crash dialog, which would wait for a person. The test
+  // programs, and the programs they start, inherit this error mode.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   return Runner(argc > 1 ? Narrow(argv[1]) : std::string()).Run();
 }
