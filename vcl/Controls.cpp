@@ -149,6 +149,10 @@ TWinControl::~TWinControl() {
   // Child windows go first, while this window still exists to be their parent.
   DestroyComponents();
   while (!controls_.empty()) controls_.back()->SetParent(nullptr);
+  // The control leaves its parent here, while it is still a windowed control: by ~TControl it is
+  // only a TControl, and the parent could no longer tell that its tab list and the form's active
+  // control must forget it.
+  SetParent(nullptr);
   DestroyHandle();
 }
 

@@ -251,7 +251,13 @@ void TCustomForm::FocusChanged(TWinControl* control) {
 }
 
 void TCustomForm::ControlRemoved(TWinControl* control) {
-  if (activeControl_ == control) activeControl_ = nullptr;
+  // The active control goes with the control that leaves, or with the container that holds it.
+  for (TWinControl* c = activeControl_; c; c = c->Parent()) {
+    if (c == control) {
+      activeControl_ = nullptr;
+      return;
+    }
+  }
 }
 
 // On activation the focus goes back to the active control, or, the first time, to the first

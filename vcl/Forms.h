@@ -96,6 +96,7 @@ class TCustomForm : public TScrollingWinControl {
   // Focus bookkeeping, called by the form's controls.
   void FocusControl(TWinControl* control);
   void FocusChanged(TWinControl* control);
+  // control leaves the form, with whatever it holds.
   void ControlRemoved(TWinControl* control);
 
  protected:
