@@ -41,7 +41,11 @@ VCL_EXCEPTION(EOutOfResources, EOutOfMemory);
 VCL_EXCEPTION(EStreamError, Exception);
 VCL_EXCEPTION(EFileStreamError, EStreamError);
 VCL_EXCEPTION(EFOpenError, EFileStreamError);
-VCL_EXCEPTION(EReadError, EStreamError);  // a stored layout that cannot be read
+// A read from a stream failed (a device error), which is never taken for the end of the data.
+VCL_EXCEPTION(EReadError, EStreamError);
+// A stored layout that is damaged, or that names a class, property, value, method or field that
+// does not exist.
+VCL_EXCEPTION(EInvalidLayout, EStreamError);
 VCL_EXCEPTION(EInvalidOperation, Exception);
 
 // Throws E, recording the caller's code address for the top-level report.

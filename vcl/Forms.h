@@ -59,7 +59,7 @@ class TCustomForm : public TScrollingWinControl {
 
   // Construction proper, once the object is complete: reads the stored layout named after the
   // form's class (RT_RCDATA, the name compared without regard to case), then runs OnCreate.
-  // Raises EResNotFound when there is no layout, EReadError when it is damaged; an exception
+  // Raises EResNotFound when there is no layout, EInvalidLayout when it is damaged; an exception
   // from OnCreate is reported and construction goes on.
   void Construct();
 

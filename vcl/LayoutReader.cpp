@@ -15,7 +15,7 @@ namespace vcl {
 namespace {
 
 [[noreturn]] void Invalid(std::wstring_view detail) {
-  Raise<EReadError>(Format(consts::SInvalidLayout, {detail}));
+  Raise<EInvalidLayout>(Format(consts::SInvalidLayout, {detail}));
 }
 
 // Finds the property that a dotted name ("Font.Height") leads to, and the object it belongs to.

@@ -9,7 +9,7 @@
 namespace vcl {
 
 // Reads the RT_RCDATA resource named after root's class from the executable and applies it to
-// root. Raises EResNotFound when there is none, EReadError when it is damaged or names a class,
+// root. Raises EResNotFound when there is none, EInvalidLayout when it is damaged or names a class,
 // property, field or method that does not exist.
 void ReadComponentResource(TComponent& root);
 

@@ -188,7 +188,7 @@ class TLayoutReader {
 
  private:
   [[noreturn]] static void Fail(size_t at, const std::wstring& why) {
-    Raise<EReadError>(
+    Raise<EInvalidLayout>(
         Format(consts::SInvalidLayout, {L"byte " + std::to_wstring(at) + L": " + why}));
   }
 

@@ -50,7 +50,7 @@ struct TNotifyEvent {
 
 // A property that a stored layout may assign: a value (Set), a persistent sub-object
 // (SubObject, as "Font" in "Font.Height") or an event bound to a published method of the
-// layout's root (SetEvent). Set throws EReadError for a value it cannot take.
+// layout's root (SetEvent). Set raises EInvalidLayout for a value it cannot take.
 struct TPropertyInfo {
   std::wstring_view Name;
   void (*Set)(TObject& self, const TLayoutValue& value) = nullptr;

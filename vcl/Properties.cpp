@@ -9,7 +9,7 @@ namespace vcl {
 namespace detail {
 
 void BadPropertyValue(std::wstring_view detail) {
-  Raise<EReadError>(Format(consts::SInvalidLayout, {detail}));
+  Raise<EInvalidLayout>(Format(consts::SInvalidLayout, {detail}));
 }
 
 int32_t ExpectInteger(const TLayoutValue& value) {

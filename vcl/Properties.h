@@ -1,5 +1,5 @@
 // Descriptors for the properties that a stored layout assigns, made from a class's setters.
-// Each setter thunk checks the value's kind and raises EReadError for one it cannot take.
+// Each setter thunk checks the value's kind and raises EInvalidLayout for one it cannot take.
 #pragma once
 
 #include <span>

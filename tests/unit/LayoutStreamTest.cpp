@@ -1,5 +1,5 @@
 // The stored layout: its text form, the binary stream and the reader's defences. The reader runs
-// on bytes from the executable, so every damaged or hostile stream must end in EReadError with a
+// on bytes from the executable, so every damaged or hostile stream must end in EInvalidLayout with a
 // message, never in a crash, a hang or a huge allocation: tables of damaged streams, every
 // truncation of a small one, and a seeded stream of random mutations.
 #include "LayoutStream.h"
@@ -142,12 +142,12 @@ TLayoutNode NestedTree(int depth) {
   return node;
 }
 
-// How a read ended: decoded, refused with EReadError, or anything else (a fault of the reader).
+// How a read ended: decoded, refused with EInvalidLayout, or anything else (a fault of the reader).
 struct TReadOutcome {
   bool Decoded = false;
   TLayoutNode Tree;
-  std::string Message;  // EReadError's message
-  std::string Other;    // what escaped instead of EReadError
+  std::string Message;  // EInvalidLayout's message
+  std::string Other;    // what escaped instead of EInvalidLayout
 };
 
 TReadOutcome Read(const Bytes& bytes) {
@@ -155,7 +155,7 @@ TReadOutcome Read(const Bytes& bytes) {
   try {
     outcome.Tree = vcl::ReadLayout(bytes);
     outcome.Decoded = true;
-  } catch (const vcl::EReadError& error) {
+  } catch (const vcl::EInvalidLayout& error) {
     outcome.Message = vcl::ToUtf8(error.Message());
   } catch (const vcl::Exception& error) {
     outcome.Other = vcl::ToUtf8(error.ClassName()) + ": " + vcl::ToUtf8(error.Message());
@@ -515,7 +515,7 @@ TEST(LayoutStream, RefusesDamagedStreams) {
   for (const auto& c : cases) {
     const TReadOutcome outcome = Read(c.bytes);
     ASSERT_FALSE(outcome.Decoded) << c.name << ": decoded as " << Show(outcome.Tree);
-    EXPECT_EQ(outcome.Other, "") << c.name << ": expected EReadError";
+    EXPECT_EQ(outcome.Other, "") << c.name << ": expected EInvalidLayout";
     EXPECT_EQ(outcome.Message.rfind(kInvalidPrefix, 0), 0u)
         << c.name << ": got \"" << outcome.Message << "\"";
     EXPECT_NE(outcome.Message.find(c.says), std::string::npos)
@@ -530,14 +530,14 @@ TEST(LayoutStream, RefusesEveryTruncation) {
   for (size_t length = 0; length < whole.size(); ++length) {
     const TReadOutcome outcome = Read(Bytes(whole.begin(), whole.begin() + length));
     EXPECT_FALSE(outcome.Decoded) << "cut at " << length << ": decoded as " << Show(outcome.Tree);
-    EXPECT_EQ(outcome.Other, "") << "cut at " << length << ": expected EReadError";
+    EXPECT_EQ(outcome.Other, "") << "cut at " << length << ": expected EInvalidLayout";
     EXPECT_EQ(outcome.Message.rfind(kInvalidPrefix, 0), 0u)
         << "cut at " << length << ": got \"" << outcome.Message << "\"";
   }
 }
 
 // Damage of every sort, repeatable from its seed. Each stream either decodes, and then is exactly
-// the encoding of what was decoded, or is refused with EReadError; nothing else may happen.
+// the encoding of what was decoded, or is refused with EInvalidLayout; nothing else may happen.
 TEST(LayoutStream, SurvivesRandomDamage) {
   const Bytes valid = Compile(kSmallText);
   std::mt19937 random(20240611);
@@ -613,7 +613,7 @@ TEST(LayoutStream, SurvivesRandomDamage) {
       EXPECT_EQ(vcl::WriteLayout(outcome.Tree), bytes) << row << ": decoded, but not canonical";
     } else {
       ++refused;
-      EXPECT_EQ(outcome.Other, "") << row << ": expected EReadError";
+      EXPECT_EQ(outcome.Other, "") << row << ": expected EInvalidLayout";
       EXPECT_EQ(outcome.Message.rfind(kInvalidPrefix, 0), 0u)
           << row << ": got \"" << outcome.Message << "\"";
     }
