@@ -1,0 +1,169 @@
+// Message dispatch by number: the handler of the nearest class that has one, then its ancestors',
+// then DefaultHandler; a handler ends the message unless it calls the inherited one itself. For a
+// control the road starts at Perform or at the window, goes through WindowProc, and
+// DefaultHandler ends in the window's own previous procedure.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Forms.h"
+#include "StdCtrls.h"
+
+namespace {
+
+constexpr uint32_t kBaseOnly = WM_USER + 1;
+constexpr uint32_t kBoth = WM_USER + 2;
+constexpr uint32_t kDerivedOnly = WM_USER + 3;
+constexpr uint32_t kNeither = WM_USER + 4;
+constexpr uint32_t kDerivedCallsBase = WM_USER + 5;
+
+// Each handler writes down who handled which message, and answers with a result of its own.
+class TBase : public vcl::TObject {
+  VCL_CLASS(TBase)
+ public:
+  std::string log;
+  void DefaultHandler(vcl::TMessage& message) override { Note("default", message, 9); }
+
+ protected:
+  void Note(const char* who, vcl::TMessage& message, int32_t result) {
+    if (!log.empty()) log += ", ";
+    log += who;
+    log += " ";
+    log += std::to_string(message.Msg - WM_USER);
+    message.Result = result;
+  }
+  void BaseHandler(vcl::TMessage& message) { Note("base", message, 1); }
+};
+
+class TDerived : public TBase {
+  VCL_CLASS(TDerived)
+ private:
+  void DerivedHandler(vcl::TMessage& message) { Note("derived", message, 2); }
+  void DerivedThenBase(vcl::TMessage& message) {
+    Note("derived", message, 2);
+    BaseHandler(message);
+  }
+};
+
+// Adds no handler of its own: everything comes from its ancestors.
+class TGrandchild : public TDerived {
+  VCL_CLASS(TGrandchild)
+};
+
+const vcl::TClassInfo TBase::ClassInfo{
+    .Name = L"TBase",
+    .Parent = &vcl::TObject::ClassInfo,
+    .Messages = {vcl::On<kBaseOnly, &TBase::BaseHandler>(), vcl::On<kBoth, &TBase::BaseHandler>(),
+                 vcl::On<kDerivedCallsBase, &TBase::BaseHandler>()}};
+
+const vcl::TClassInfo TDerived::ClassInfo{
+    .Name = L"TDerived",
+    .Parent = &TBase::ClassInfo,
+    .Messages = {vcl::On<kBoth, &TDerived::DerivedHandler>(),
+                 vcl::On<kDerivedOnly, &TDerived::DerivedHandler>(),
+                 vcl::On<kDerivedCallsBase, &TDerived::DerivedThenBase>()}};
+
+const vcl::TClassInfo TGrandchild::ClassInfo{.Name = L"TGrandchild",
+                                             .Parent = &TDerived::ClassInfo};
+
+struct TDispatchCase {
+  const char* name;
+  uint32_t msg;
+  const char* base;        // what an instance of TBase logs
+  const char* derived;     // TDerived
+  const char* grandchild;  // TGrandchild
+  int32_t derivedResult;
+};
+
+template <class T>
+std::string Dispatched(uint32_t msg, int32_t* result = nullptr) {
+  T object;
+  vcl::TMessage message{msg, 0, 0, 0};
+  object.Dispatch(message);
+  if (result) *result = message.Result;
+  return object.log;
+}
+
+TEST(Dispatch, NearestClassFirstThenAncestorsThenDefaultHandler) {
+  const TDispatchCase cases[] = {
+      {"only the base handles it", kBaseOnly, "base 1", "base 1", "base 1", 1},
+      {"both handle it: the nearest wins", kBoth, "base 2", "derived 2", "derived 2", 2},
+      {"only the derived class handles it", kDerivedOnly, "default 3", "derived 3", "derived 3", 2},
+      {"nobody handles it", kNeither, "default 4", "default 4", "default 4", 9},
+      {"the derived handler calls the base's itself", kDerivedCallsBase, "base 5",
+       "derived 5, base 5", "derived 5, base 5", 1},
+  };
+  for (const auto& c : cases) {
+    int32_t result = 0;
+    EXPECT_EQ(Dispatched<TBase>(c.msg), c.base) << c.name << ", TBase";
+    EXPECT_EQ(Dispatched<TDerived>(c.msg, &result), c.derived) << c.name << ", TDerived";
+    EXPECT_EQ(result, c.derivedResult) << c.name << ", TDerived's result";
+    EXPECT_EQ(Dispatched<TGrandchild>(c.msg), c.grandchild) << c.name << ", TGrandchild";
+  }
+}
+
+// ---- The road of a control's messages ----
+
+// A button with a handler of its own for WM_GETTEXTLENGTH, which answers 99 whatever the text.
+class TAnsweringButton : public vcl::TButton {
+  VCL_CLASS(TAnsweringButton)
+ public:
+  using TButton::TButton;
+
+ private:
+  void WMGetTextLength(vcl::TMessage& message) { message.Result = 99; }
+};
+
+const vcl::TClassInfo TAnsweringButton::ClassInfo{
+    .Name = L"TAnsweringButton",
+    .Parent = &vcl::TButton::ClassInfo,
+    .Messages = {vcl::On<WM_GETTEXTLENGTH, &TAnsweringButton::WMGetTextLength>()}};
+
+TEST(Dispatch, AControlsMessagesReachTheTableOrTheWindowsOwnProcedure) {
+  vcl::TForm form(nullptr);
+  auto* plain = new vcl::TButton(&form);
+  plain->SetParent(&form);
+  plain->SetCaption(L"Abc");
+  auto* answering = new TAnsweringButton(&form);
+  answering->SetParent(&form);
+  answering->SetCaption(L"Abc");
+
+  // Without a window there is nobody to ask: the message ends with its result untouched.
+  EXPECT_EQ(plain->Perform(WM_GETTEXTLENGTH, 0, 0), 0) << "no window yet";
+  EXPECT_FALSE(plain->HandleAllocated()) << "Perform made the window";
+
+  form.HandleNeeded();
+  const struct {
+    const char* name;
+    vcl::TWinControl* control;
+    bool throughWindow;
+    int32_t expected;
+  } cases[] = {
+      {"Perform, no handler: the system button's procedure", plain, false, 3},
+      {"the window, no handler: the system button's procedure", plain, true, 3},
+      {"Perform, the class's handler", answering, false, 99},
+      {"the window, the class's handler", answering, true, 99},
+  };
+  for (const auto& c : cases) {
+    const int32_t result =
+        c.throughWindow
+            ? static_cast<int32_t>(SendMessageW(c.control->Handle(), WM_GETTEXTLENGTH, 0, 0))
+            : c.control->Perform(WM_GETTEXTLENGTH, 0, 0);
+    EXPECT_EQ(result, c.expected) << c.name;
+  }
+
+  // WindowProc may be replaced to watch a control's messages; the window's go through it too.
+  std::vector<uint32_t> watched;
+  auto standard = plain->WindowProc;
+  plain->WindowProc = [&](vcl::TMessage& message) {
+    watched.push_back(message.Msg);
+    standard(message);
+  };
+  EXPECT_EQ(SendMessageW(plain->Handle(), WM_GETTEXTLENGTH, 0, 0), 3);
+  EXPECT_EQ(plain->Perform(WM_USER + 7, 0, 0), 0);
+  EXPECT_EQ(watched, (std::vector<uint32_t>{WM_GETTEXTLENGTH, WM_USER + 7}));
+  plain->WindowProc = standard;
+}
+
+}  // namespace
