@@ -132,11 +132,15 @@ void RegisterStandardClasses() {
 
 }  // namespace
 
+int ShowCommandOf(const STARTUPINFOW& info) {
+  return (info.dwFlags & STARTF_USESHOWWINDOW) ? info.wShowWindow : SW_SHOWDEFAULT;
+}
+
 int StartupShowCommand() {
   STARTUPINFOW info{};
   info.cb = sizeof info;
   GetStartupInfoW(&info);
-  return (info.dwFlags & STARTF_USESHOWWINDOW) ? info.wShowWindow : SW_SHOWDEFAULT;
+  return ShowCommandOf(info);
 }
 
 TApplication::TApplication() : TComponent(nullptr) {
@@ -201,16 +205,7 @@ void TApplication::FormCreated(TCustomForm* form) {
 }
 
 void TApplication::ApplyStartupShowCommand() {
-  switch (StartupShowCommand()) {
-    case SW_SHOWMAXIMIZED:
-      mainForm_->SetWindowState(TWindowState::wsMaximized);
-      break;
-    case SW_SHOWMINNOACTIVE:
-      mainForm_->SetWindowState(TWindowState::wsMinimized);
-      break;
-    default:
-      break;
-  }
+  mainForm_->SetWindowState(WindowStateAtStartup(StartupShowCommand(), mainForm_->WindowState()));
 }
 
 void TApplication::Run() {

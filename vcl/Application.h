@@ -85,8 +85,10 @@ class TApplication : public TComponent {
 // The one application object.
 extern TApplication* Application;
 
-// The show command that the process was started with: the start-up information's show-window
-// value when it carries one, else SW_SHOWDEFAULT (10).
+// The show command that start-up information gives: its show-window value when its flags say it
+// carries one, else SW_SHOWDEFAULT (10).
+[[nodiscard]] int ShowCommandOf(const STARTUPINFOW& info);
+// The show command that the process was started with.
 [[nodiscard]] int StartupShowCommand();
 
 }  // namespace vcl

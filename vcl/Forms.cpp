@@ -20,17 +20,6 @@ const TIdent PositionIdents[8] = {{L"poDesigned", 0},       {L"poDefault", 1},
                                   {L"poScreenCenter", 4},   {L"poDesktopCenter", 5},
                                   {L"poMainFormCenter", 6}, {L"poOwnerFormCenter", 7}};
 const TIdent WindowStateIdents[3] = {{L"wsNormal", 0}, {L"wsMinimized", 1}, {L"wsMaximized", 2}};
-
-int ShowCommandFor(TWindowState state) {
-  switch (state) {
-    case TWindowState::wsMinimized:
-      return SW_SHOWMINIMIZED;
-    case TWindowState::wsMaximized:
-      return SW_SHOWMAXIMIZED;
-    default:
-      return SW_SHOWNORMAL;
-  }
-}
 }  // namespace
 
 const TClassInfo TControlScrollBar::ClassInfo{
@@ -90,33 +79,9 @@ void TCustomForm::DoCreate() {
 
 void TCustomForm::CreateParams(TCreateParams& params) {
   TScrollingWinControl::CreateParams(params);
-  params.Style = WS_CLIPCHILDREN;
-  params.ExStyle = 0;
-  switch (borderStyle_) {
-    case TFormBorderStyle::bsNone:
-      params.Style |= WS_POPUP;
-      break;
-    case TFormBorderStyle::bsSingle:
-    case TFormBorderStyle::bsToolWindow:
-      params.Style |= WS_CAPTION | WS_BORDER;
-      break;
-    case TFormBorderStyle::bsDialog:
-      params.Style |= WS_CAPTION | DS_MODALFRAME;
-      params.ExStyle |= WS_EX_DLGMODALFRAME;
-      break;
-    default:
-      params.Style |= WS_CAPTION | WS_THICKFRAME;
-      break;
-  }
-  const bool systemMenu =
-      borderStyle_ != TFormBorderStyle::bsNone && (borderIcons_ & (1 << biSystemMenu));
-  if (systemMenu) {
-    params.Style |= WS_SYSMENU;
-    if (borderIcons_ & (1 << biMinimize)) params.Style |= WS_MINIMIZEBOX;
-    if (borderIcons_ & (1 << biMaximize)) params.Style |= WS_MAXIMIZEBOX;
-    if ((borderIcons_ & (1 << biHelp)) && !(params.Style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)))
-      params.ExStyle |= WS_EX_CONTEXTHELP;
-  }
+  const TWindowStyles frame = FormFrameStyles(borderStyle_, borderIcons_);
+  params.Style = WS_CLIPCHILDREN | frame.Style;
+  params.ExStyle = frame.ExStyle;
   if (position_ == TPosition::poDefault || position_ == TPosition::poDefaultPosOnly)
     params.X = params.Y = CW_USEDEFAULT;
   if (clientWidth_ >= 0 || clientHeight_ >= 0) {

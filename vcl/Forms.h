@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Controls.h"
+#include "FormStyles.h"
 
 namespace vcl {
 
@@ -30,16 +31,6 @@ class TScrollingWinControl : public TWinControl {
   TControlScrollBar vertScrollBar_;
 };
 
-enum TBorderIcon : uint8_t { biSystemMenu, biMinimize, biMaximize, biHelp };
-using TBorderIcons = uint8_t;  // a set of TBorderIcon bits
-enum class TFormBorderStyle : uint8_t {
-  bsNone,
-  bsSingle,
-  bsSizeable,
-  bsDialog,
-  bsToolWindow,
-  bsSizeToolWin
-};
 enum class TPosition : uint8_t {
   poDesigned,
   poDefault,
@@ -50,7 +41,6 @@ enum class TPosition : uint8_t {
   poMainFormCenter,
   poOwnerFormCenter
 };
-enum class TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
 
 class TCustomForm : public TScrollingWinControl {
   VCL_CLASS(TCustomForm)

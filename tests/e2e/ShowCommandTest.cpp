@@ -1,5 +1,6 @@
 // The start-up show command decides the main window's first state: maximised for 3, minimised
-// for 7, the stored normal state for any other value or when none is given.
+// for 7, the stored normal state for any other value or when none is given. Each state is seen
+// once here, in the built program.
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -73,9 +74,9 @@ TEST_P(ShowCommandTest, DecidesTheFirstWindowState) {
 
 INSTANTIATE_TEST_SUITE_P(
     StartUp, ShowCommandTest,
+    // One row per state: which show command gives which state is a table of the unit tests
+    // (FormStylesTest).
     testing::Values(ShowCase{"None", std::nullopt, WindowState::Normal},
-                    ShowCase{"ShowNormal1", SW_SHOWNORMAL, WindowState::Normal},
-                    ShowCase{"ShowDefault10", SW_SHOWDEFAULT, WindowState::Normal},
                     ShowCase{"ShowMaximized3", SW_SHOWMAXIMIZED, WindowState::Maximised},
                     ShowCase{"ShowMinNoActive7", SW_SHOWMINNOACTIVE, WindowState::Minimised}),
     [](const testing::TestParamInfo<ShowCase>& info) { return std::string(info.param.name); });
