@@ -157,6 +157,9 @@ TWinControl::~TWinControl() {
 }
 
 HWND TWinControl::Handle() {
+  // The parent's window comes first, and making it makes the windows of its visible children,
+  // this one's among them: only a window still missing after that is made here.
+  if (!handle_ && Parent()) Parent()->HandleNeeded();
   if (!handle_) {
     CreateWnd();
     HandleCreated();

@@ -349,3 +349,35 @@ TEST(TabOrder, FindNextControlGoesAroundTheTabOrderToWhatCanTakeTheFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<HWND> ChildWindows(HWND parent) {
+  std::vector<HWND> children;
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    children.push_back(child);
+  return children;
+}
+
+TEST(ControlTree, AWindowAskedForBeforeItsParentsIsMadeOnce) {
+  const struct {
+    const char* name;
+    bool visible;
+  } cases[] = {
+      {"a visible control, which the parent's window makes with its own", true},
+      {"a hidden control, which the parent's window leaves", false},
+  };
+  for (const auto& c : cases) {
+    vcl::TForm form(nullptr);
+    auto* panel = Make<vcl::TPanel>(L"Panel1", &form, &form);
+    auto* button = Make<vcl::TButton>(L"Button1", &form, panel);
+    button->SetVisible(c.visible);
+    const HWND made = button->Handle();
+    ASSERT_TRUE(form.HandleAllocated()) << c.name;
+    EXPECT_EQ(ChildWindows(form.Handle()), std::vector<HWND>{panel->Handle()}) << c.name;
+    EXPECT_EQ(ChildWindows(panel->Handle()), std::vector<HWND>{made}) << c.name;
+    EXPECT_EQ(button->Handle(), made) << c.name;
+  }
+}
+
+}  // namespace
