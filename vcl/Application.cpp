@@ -16,6 +16,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "StdCtrls.h"
+#include "SystemError.h"
 
 namespace vcl {
 
@@ -62,54 +63,79 @@ std::wstring Widen(const char* text) {
   return wide;
 }
 
-// The top-level handler: an exception that left the program's entry point ends the process
-// after a task-modal box, with exit code 1. Static destructors still run (std::exit).
-[[noreturn]] void ReportUncaughtException() {
-  std::wstring text;
+// The text of the top-level box for the exception being handled.
+std::wstring UncaughtExceptionText() {
   try {
-    if (std::exception_ptr current = std::current_exception()) std::rethrow_exception(current);
-    std::abort();
+    throw;
   } catch (const Exception& e) {
-    text = TopLevelErrorText(e.ClassName(), ModuleNameOf(e.Address()),
+    return TopLevelErrorText(e.ClassName(), ModuleNameOf(e.Address()),
                              static_cast<uint32_t>(reinterpret_cast<uintptr_t>(e.Address())),
                              e.Message());
   } catch (const std::bad_alloc&) {
-    text = TopLevelErrorText(L"EOutOfMemory", ModuleNameOf(nullptr), 0, consts::SOutOfMemory);
+    return TopLevelErrorText(L"EOutOfMemory", ModuleNameOf(nullptr), 0, consts::SOutOfMemory);
   } catch (const std::exception& e) {
-    text = TopLevelErrorText(L"Exception", ModuleNameOf(nullptr), 0, Widen(e.what()));
+    return TopLevelErrorText(L"Exception", ModuleNameOf(nullptr), 0, Widen(e.what()));
   } catch (...) {
-    text = TopLevelErrorText(L"Exception", ModuleNameOf(nullptr), 0, consts::SUnknownException);
+    return TopLevelErrorText(L"Exception", ModuleNameOf(nullptr), 0, consts::SUnknownException);
   }
-  const std::wstring caption(consts::SApplicationError);
-  MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+// The top-level handler: an exception that left the program's entry point (or the making of the
+// application object before it) ends the process after a task-modal box, with exit code 1.
+// Static destructors still run (std::exit). Should the box's text need more memory than there
+// is, a box of fixed text says so instead.
+[[noreturn]] void ReportUncaughtException() {
+  if (!std::current_exception()) std::abort();
+  try {
+    const std::wstring text = UncaughtExceptionText();
+    const std::wstring caption(consts::SApplicationError);
+    MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  } catch (...) {
+    MessageBoxW(nullptr, consts::SOutOfMemoryShown, nullptr, MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  }
   std::exit(1);
 }
 
 // Disables the thread's visible, enabled top-level windows (all but the box's owner, which the
-// box disables itself) while an error box is open.
+// box disables itself) while an error box is open, and enables them again afterwards. Raises
+// std::bad_alloc, with every window as it was, when it cannot keep the list.
 class TDisabledTaskWindows {
  public:
   explicit TDisabledTaskWindows(HWND owner) : owner_(owner) {
     EnumThreadWindows(GetCurrentThreadId(), &Disable, reinterpret_cast<LPARAM>(this));
+    if (outOfMemory_) {
+      EnableAgain();
+      throw std::bad_alloc();
+    }
   }
-  ~TDisabledTaskWindows() {
-    for (HWND hwnd : disabled_) EnableWindow(hwnd, TRUE);
-  }
+  ~TDisabledTaskWindows() { EnableAgain(); }
   TDisabledTaskWindows(const TDisabledTaskWindows&) = delete;
   TDisabledTaskWindows& operator=(const TDisabledTaskWindows&) = delete;
 
  private:
+  // Nothing but its answer may leave a callback of the system's: a window that cannot be written
+  // down is not disabled, and the enumeration stops there.
   static BOOL CALLBACK Disable(HWND hwnd, LPARAM self) {
     auto* me = reinterpret_cast<TDisabledTaskWindows*>(self);
-    if (hwnd != me->owner_ && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
-      EnableWindow(hwnd, FALSE);
+    if (hwnd == me->owner_ || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) return TRUE;
+    try {
       me->disabled_.push_back(hwnd);
+    } catch (...) {
+      me->outOfMemory_ = true;
+      return FALSE;
     }
+    EnableWindow(hwnd, FALSE);
     return TRUE;
+  }
+
+  void EnableAgain() {
+    for (HWND hwnd : disabled_) EnableWindow(hwnd, TRUE);
+    disabled_.clear();
   }
 
   HWND owner_;
   std::vector<HWND> disabled_;
+  bool outOfMemory_ = false;
 };
 
 // The manifest binds the process to common controls 6, which registers its own versions of the
@@ -156,25 +182,29 @@ TApplication::TApplication() : TComponent(nullptr) {
 
 TApplication::~TApplication() {
   DestroyComponents();
-  if (handle_) DestroyWindow(handle_);
+  handle_.Destroy();
   if (oleInitialized_) OleUninitialize();
 }
 
+// The hidden window. Without it the program has no owner for its boxes and no window of its own
+// for the system to end the session with, so a failure to make it ends the start-up.
 void TApplication::CreateHandle() {
+  constexpr wchar_t kClassName[] = L"TApplication";
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = &TApplication::WndProc;
   wc.hInstance = HInstance();
   wc.hIcon = icon_;
-  wc.lpszClassName = L"TApplication";
-  RegisterClassExW(&wc);
-  handle_ = CreateWindowExW(0, L"TApplication", title_.c_str(),
-                            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                            0, 0, 0, 0, nullptr, nullptr, HInstance(), nullptr);
-  if (handle_) {
-    SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-    SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
-  }
+  wc.lpszClassName = kClassName;
+  if (!RegisterClassExW(&wc))
+    RaiseLastError<EOutOfResources>(consts::SWindowClassError, kClassName);
+  HWND hwnd = CreateWindowExW(0, kClassName, title_.c_str(),
+                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                              0, 0, 0, 0, nullptr, nullptr, HInstance(), nullptr);
+  if (!hwnd) RaiseLastError<EOutOfResources>(consts::SWindowCreateError, kClassName);
+  handle_.Adopt(hwnd);
+  SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+  SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
 }
 
 LRESULT CALLBACK TApplication::WndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -259,31 +289,45 @@ bool TApplication::IsDialogKey(const MSG& msg) {
   return true;
 }
 
-void TApplication::HandleException(TObject*) {
+void TApplication::HandleException(TObject*) noexcept {
+  if (!std::current_exception()) return;
+  // The report needs memory, for its text and for the list of the windows it disables. Should
+  // that fail, a task-modal box, which needs neither, shows what is at hand without allocating:
+  // the exception's own message as it stands (the exception lives on in the caller's handler),
+  // or else that memory ran out.
+  const wchar_t* fallback = consts::SOutOfMemoryShown;
   try {
-    throw;
-  } catch (const EAbort&) {
-  } catch (const Exception& e) {
-    ShowException(e.Message());
-  } catch (const std::bad_alloc&) {
-    ShowException(consts::SOutOfMemory);
-  } catch (const std::exception& e) {
-    ShowException(Widen(e.what()));
+    try {
+      throw;
+    } catch (const EAbort&) {
+    } catch (const Exception& e) {
+      fallback = e.Message().c_str();
+      ShowException(e.Message());
+    } catch (const std::bad_alloc&) {
+      ShowException(consts::SOutOfMemory);
+    } catch (const std::exception& e) {
+      ShowException(Widen(e.what()));
+    } catch (...) {
+      ShowException(consts::SUnknownException);
+    }
   } catch (...) {
-    ShowException(consts::SUnknownException);
+    MessageBoxW(nullptr, fallback, title_.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
   }
 }
 
 void TApplication::ShowException(std::wstring_view message) {
   HWND owner = GetActiveWindow();
-  if (!owner) owner = handle_;
+  if (!owner) owner = handle_.Get();
+  const std::wstring text = WithFinalPeriod(message);
   TDisabledTaskWindows disabled(owner);
-  MessageBoxW(owner, WithFinalPeriod(message).c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+  MessageBoxW(owner, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
 }
 
+// Ending the process here would run the static destructors, which free the forms, while the
+// window procedure of the form that got the message is still on the stack. The quit message
+// ends the loop once that procedure has returned, and the shutdown runs as after a close.
 void TApplication::EndSession() {
-  terminated_ = true;
-  std::exit(0);
+  Terminate();
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "Component.h"
+#include "WindowHandle.h"
 
 namespace vcl {
 
@@ -33,7 +34,7 @@ class TApplication : public TComponent {
   [[nodiscard]] HICON SmallIcon() const { return smallIcon_; }
   [[nodiscard]] bool Terminated() const { return terminated_; }
   // The hidden application window.
-  [[nodiscard]] HWND Handle() const { return handle_; }
+  [[nodiscard]] HWND Handle() const { return handle_.Get(); }
 
   // Creates a form of class T owned by the application. reference holds the new form from the
   // moment it exists (so OnCreate can use it) and is set back to null if construction fails.
@@ -57,11 +58,13 @@ class TApplication : public TComponent {
   // One pass of the loop: handles one waiting message; false when none was waiting.
   bool ProcessMessage();
   // Reports the exception being handled: call from inside a catch block. EAbort is silent;
-  // any other shows an error box with the message (and a final "."), the title as caption.
-  void HandleException(TObject* sender);
-  void ShowException(std::wstring_view message);
-  // Windows is ending the session: shut down now, with exit code 0.
-  [[noreturn]] void EndSession();
+  // any other shows an error box with the message (and a final "."), the title as caption, the
+  // error icon and an OK button, owned by the thread's active window or else by the hidden
+  // window, while the thread's other visible windows are disabled. Nothing leaves it.
+  void HandleException(TObject* sender) noexcept;
+  // Windows is ending the session: the loop ends once the current message has been handled, and
+  // the program shuts down as after a close, with exit code 0.
+  void EndSession();
 
  private:
   void FormCreated(TCustomForm* form);
@@ -69,6 +72,7 @@ class TApplication : public TComponent {
   bool IsPreProcessMessage(MSG& msg);
   bool IsDialogKey(const MSG& msg);
   void CreateHandle();
+  void ShowException(std::wstring_view message);
   static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
   bool mainFormOnTaskBar_ = false;
@@ -78,7 +82,7 @@ class TApplication : public TComponent {
   std::wstring title_;
   HICON icon_ = nullptr;
   HICON smallIcon_ = nullptr;
-  HWND handle_ = nullptr;
+  TWindowHandle handle_;
   bool oleInitialized_ = false;
 };
 

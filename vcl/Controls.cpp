@@ -7,6 +7,7 @@
 #include "ErrorText.h"
 #include "Exceptions.h"
 #include "Forms.h"
+#include "SystemError.h"
 
 namespace vcl {
 
@@ -204,7 +205,7 @@ WNDPROC RegisterWindowClass(std::wstring_view className, const TCreateParams& pa
   WNDPROC defaultProc = DefWindowProcW;
   if (params.SystemClass) {
     if (!GetClassInfoExW(nullptr, params.SystemClass, &wc))
-      Raise<EOutOfResources>(Format(consts::SWindowClassError, {params.SystemClass}));
+      RaiseLastError<EOutOfResources>(consts::SWindowClassError, params.SystemClass);
     defaultProc = wc.lpfnWndProc;
   } else {
     wc.style = params.ClassStyle;
@@ -219,7 +220,7 @@ WNDPROC RegisterWindowClass(std::wstring_view className, const TCreateParams& pa
   wc.lpfnWndProc = StdWndProc;
   wc.hInstance = HInstance();
   wc.lpszClassName = name.c_str();
-  if (!RegisterClassExW(&wc)) Raise<EOutOfResources>(Format(consts::SWindowClassError, {name}));
+  if (!RegisterClassExW(&wc)) RaiseLastError<EOutOfResources>(consts::SWindowClassError, name);
   return defaultProc;
 }
 
@@ -234,7 +235,7 @@ void TWinControl::CreateWnd() {
   HWND hwnd = CreateWindowExW(params.ExStyle, className.c_str(), params.Caption.c_str(),
                               params.Style, params.X, params.Y, params.Width, params.Height,
                               parentWindow, nullptr, HInstance(), this);
-  if (!hwnd) Raise<EOutOfResources>(Format(consts::SWindowCreateError, {className}));
+  if (!hwnd) RaiseLastError<EOutOfResources>(consts::SWindowCreateError, className);
   SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), FALSE);
   UpdateBoundsFromWindow();
 }

@@ -43,8 +43,8 @@ inline constexpr size_t kMaxLayoutNameLength = 255;
 [[nodiscard]] std::vector<uint8_t> WriteLayout(const TLayoutNode& root);
 
 // Decodes a whole stream. Everything is checked: a stream that is truncated, damaged or hostile
-// raises EInvalidLayout with SInvalidLayout and a detail saying at which byte and why it broke. Memory
-// use is bounded by the stream's size and recursion by kMaxLayoutDepth.
+// raises EInvalidLayout with SInvalidLayout and a detail saying at which byte and why it broke.
+// Memory use is bounded by the stream's size and recursion by kMaxLayoutDepth.
 [[nodiscard]] TLayoutNode ReadLayout(std::span<const uint8_t> bytes);
 
 }  // namespace vcl

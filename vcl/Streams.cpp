@@ -43,26 +43,29 @@ TFileStream::~TFileStream() {
 size_t TFileStream::Read(void* buffer, size_t count) {
   DWORD read = 0;
   const DWORD want = static_cast<DWORD>(std::min<size_t>(count, 0x7FFFFFFF));
-  if (!ReadFile(handle_, buffer, want, &read, nullptr)) Raise<EReadError>(consts::SReadError);
+  if (!ReadFile(handle_, buffer, want, &read, nullptr))
+    RaiseLastError<EReadError>(consts::SReadErrorEx);
   return read;
 }
 
 int64_t TFileStream::Seek(int64_t position) {
   LARGE_INTEGER to, now;
   to.QuadPart = position;
-  if (!SetFilePointerEx(handle_, to, &now, FILE_BEGIN)) Raise<EReadError>(consts::SReadError);
+  if (!SetFilePointerEx(handle_, to, &now, FILE_BEGIN))
+    RaiseLastError<EReadError>(consts::SReadErrorEx);
   return now.QuadPart;
 }
 
 int64_t TFileStream::Position() {
   LARGE_INTEGER zero{}, now;
-  if (!SetFilePointerEx(handle_, zero, &now, FILE_CURRENT)) Raise<EReadError>(consts::SReadError);
+  if (!SetFilePointerEx(handle_, zero, &now, FILE_CURRENT))
+    RaiseLastError<EReadError>(consts::SReadErrorEx);
   return now.QuadPart;
 }
 
 int64_t TFileStream::Size() {
   LARGE_INTEGER size;
-  if (!GetFileSizeEx(handle_, &size)) Raise<EReadError>(consts::SReadError);
+  if (!GetFileSizeEx(handle_, &size)) RaiseLastError<EReadError>(consts::SReadErrorEx);
   return size.QuadPart;
 }
 

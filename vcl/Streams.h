@@ -17,7 +17,8 @@ class TStream {
   virtual ~TStream() = default;
 
   // Reads up to count bytes into buffer and returns how many were read: 0 only at the end.
-  // A device error raises EReadError, so that a failing read is never mistaken for the end.
+  // A device error raises EReadError with the system's reason, so that a failing read is never
+  // mistaken for the end.
   [[nodiscard]] virtual size_t Read(void* buffer, size_t count) = 0;
   // Moves to an absolute position from the start and returns it.
   virtual int64_t Seek(int64_t position) = 0;

@@ -3,15 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "Consts.h"
 #include "ErrorText.h"
 #include "SystemError.h"
 
 namespace vcl {
 
 namespace {
-
-// Belongs with the platform's other texts; kept here until it moves there.
-constexpr std::wstring_view SLibraryLoadError = L"ライブラリ %s を読み込めません。 %s";
 
 constexpr wchar_t kRichEditLibrary[] = L"RICHED20.DLL";
 
@@ -34,8 +32,8 @@ constexpr wchar_t kRichEditLibrary[] = L"RICHED20.DLL";
   const HMODULE module = LoadSystemLibrary(kRichEditLibrary);
   if (module == nullptr) {
     const DWORD error = GetLastError();
-    Raise<ELibraryLoadError>(
-        Format(SLibraryLoadError, {SystemLibraryPath(kRichEditLibrary), SystemErrorText(error)}));
+    Raise<ELibraryLoadError>(Format(consts::SLibraryLoadError,
+                                    {SystemLibraryPath(kRichEditLibrary), SystemErrorText(error)}));
   }
   return module;
 }

@@ -1,6 +1,6 @@
 // The stored layout: its text form, the binary stream and the reader's defences. The reader runs
-// on bytes from the executable, so every damaged or hostile stream must end in EInvalidLayout with a
-// message, never in a crash, a hang or a huge allocation: tables of damaged streams, every
+// on bytes from the executable, so every damaged or hostile stream must end in EInvalidLayout with
+// a message, never in a crash, a hang or a huge allocation: tables of damaged streams, every
 // truncation of a small one, and a seeded stream of random mutations.
 #include "LayoutStream.h"
 #include "LayoutText.h"

@@ -1,0 +1,81 @@
+#include "ErrorBoxWatch.h"
+
+#include <cwchar>
+
+#include "Application.h"
+#include "Utf8.h"
+
+namespace {
+
+TBoxSight sight;
+
+BOOL CALLBACK FindBox(HWND hwnd, LPARAM found) {
+  wchar_t className[16] = L"";
+  GetClassNameW(hwnd, className, 16);
+  if (IsWindowVisible(hwnd) && wcscmp(className, L"#32770") == 0) {
+    *reinterpret_cast<HWND*>(found) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The message is the static control with the longest text; the icon is a static control too.
+BOOL CALLBACK ReadControl(HWND control, LPARAM) {
+  wchar_t className[16] = L"";
+  GetClassNameW(control, className, 16);
+  if (wcscmp(className, L"Static") == 0) {
+    if ((GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+      sight.icon = reinterpret_cast<HICON>(SendMessageW(control, STM_GETICON, 0, 0));
+    } else if (GetWindowTextLengthW(control) > lstrlenW(sight.text)) {
+      GetWindowTextW(control, sight.text, 256);
+    }
+  } else if (wcscmp(className, L"Button") == 0 && IsWindowVisible(control)) {
+    ++(GetDlgCtrlID(control) == IDOK ? sight.okButtons : sight.otherButtons);
+  }
+  return TRUE;
+}
+
+void CALLBACK LookForTheBox(HWND, UINT, UINT_PTR, DWORD) {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), &FindBox, reinterpret_cast<LPARAM>(&box));
+  if (!box || sight.seen) return;
+  sight.seen = true;
+  sight.owner = GetWindow(box, GW_OWNER);
+  GetWindowTextW(box, sight.caption, 128);
+  EnumChildWindows(box, &ReadControl, 0);
+  for (int i = 0; i < TBoxSight::kWatched; ++i)
+    if (sight.watched[i]) sight.enabledWhileShown[i] = IsWindowEnabled(sight.watched[i]);
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+}  // namespace
+
+TBoxSight Report(const std::function<void()>& throwIt, std::initializer_list<HWND> watched,
+                 std::atomic<bool>* failAllocations) {
+  sight = TBoxSight{};
+  int i = 0;
+  for (HWND hwnd : watched)
+    if (i < TBoxSight::kWatched) sight.watched[i++] = hwnd;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &LookForTheBox);
+  try {
+    throwIt();
+  } catch (...) {
+    if (failAllocations) *failAllocations = true;
+    vcl::Application->HandleException(nullptr);
+    if (failAllocations) *failAllocations = false;
+  }
+  KillTimer(nullptr, timer);
+  return sight;
+}
+
+std::string Utf8Of(const wchar_t* text) {
+  return vcl::ToUtf8(text);
+}
+
+void PumpMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}

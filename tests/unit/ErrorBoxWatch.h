@@ -1,0 +1,34 @@
+// Reading an error box of this thread while it shows: a timer, which the box's own message loop
+// runs, writes down what the box and some of the program's windows look like, then answers OK.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include <windows.h>
+
+// What the box showed. Written down without allocating: the box may be one that runs while
+// allocations fail.
+struct TBoxSight {
+  bool seen = false;
+  HWND owner = nullptr;
+  wchar_t text[256] = {};
+  wchar_t caption[128] = {};
+  HICON icon = nullptr;
+  int okButtons = 0, otherButtons = 0;
+  static constexpr int kWatched = 4;
+  HWND watched[kWatched] = {};
+  bool enabledWhileShown[kWatched] = {};  // of watched, in the same order
+};
+
+// Reports what throwIt throws, as the platform does where it catches an exception, and gives
+// what the box showed (nothing seen: no box). With failAllocations, that flag is set while the
+// report runs.
+TBoxSight Report(const std::function<void()>& throwIt, std::initializer_list<HWND> watched = {},
+                 std::atomic<bool>* failAllocations = nullptr);
+
+[[nodiscard]] std::string Utf8Of(const wchar_t* text);
+
+void PumpMessages();
