@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <utility>
 
 #include <richedit.h>
 
@@ -96,9 +97,14 @@ void TCustomRichEdit::CreateParams(TCreateParams& params) {
 }
 
 void TCustomRichEdit::HandleCreated() {
+  TCustomMemo::HandleCreated();
   // Without word wrap the lines run on to the right: a target line width of 1 with no device
   // turns wrapping off.
   if (!WordWrap()) SendMessageW(Handle(), EM_SETTARGETDEVICE, 0, 1);
+}
+
+void TCustomRichEdit::ApplyMaxLength() {
+  SendMessageW(Handle(), EM_EXLIMITTEXT, 0, MaxLength());
 }
 
 void TCustomRichEdit::DiscardContent() {
@@ -109,14 +115,23 @@ void TCustomRichEdit::DiscardContent() {
 
 namespace {
 
+// Where the control's content goes out to; a copy that runs out of memory ends there, and says
+// so, whatever the control reports.
+struct TContentCopy {
+  std::string& data;
+  bool failed = false;
+};
+
 DWORD CALLBACK AppendOut(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* written) {
+  auto& copy = *reinterpret_cast<TContentCopy*>(cookie);
   try {
-    reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(buffer),
-                                                   static_cast<size_t>(count));
+    copy.data.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(count));
     *written = count;
     return 0;
   } catch (...) {
-    return 1;  // out of memory: the copy ends here
+    copy.failed = true;
+    *written = 0;
+    return 1;
   }
 }
 
@@ -136,21 +151,29 @@ DWORD CALLBACK ReadIn(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* read) {
 
 }  // namespace
 
+// The content goes out as RTF, with its formatting. A copy cut short raises while the window is
+// still there, whole.
 void TCustomRichEdit::SaveContent() {
   savedContent_.clear();
   if (GetWindowTextLengthW(Handle()) == 0) return;
-  EDITSTREAM out{reinterpret_cast<DWORD_PTR>(&savedContent_), 0, &AppendOut};
+  TContentCopy copy{savedContent_};
+  EDITSTREAM out{reinterpret_cast<DWORD_PTR>(&copy), 0, &AppendOut};
   SendMessageW(Handle(), EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&out));
+  if (copy.failed || out.dwError != 0) {
+    std::string().swap(savedContent_);
+    Raise<EWriteError>(consts::SWriteError);
+  }
 }
 
 void TCustomRichEdit::RestoreContent() {
   if (savedContent_.empty()) return;
+  const std::string content = std::exchange(savedContent_, std::string());
   SendMessageW(Handle(), EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
-  TReadCursor cursor{&savedContent_, 0};
+  TReadCursor cursor{&content, 0};
   EDITSTREAM in{reinterpret_cast<DWORD_PTR>(&cursor), 0, &ReadIn};
   SendMessageW(Handle(), EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&in));
-  savedContent_.clear();
-  savedContent_.shrink_to_fit();
+  if (MaxLength() > 0) ApplyMaxLength();
+  if (in.dwError != 0) Raise<EReadError>(consts::SReadError);
 }
 
 }  // namespace vcl

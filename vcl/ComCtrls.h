@@ -30,6 +30,8 @@ class TCustomRichEdit : public TCustomMemo {
  protected:
   void CreateParams(TCreateParams& params) override;
   void HandleCreated() override;
+  // EM_LIMITTEXT stops at 64,000 characters in a rich edit; its own message does not.
+  void ApplyMaxLength() override;
   void SaveContent() override;
   void RestoreContent() override;
 

@@ -246,9 +246,13 @@ void TWinControl::DestroyHandle() {
   handle_.Destroy();
 }
 
-void TWinControl::RecreateWnd() {
-  if (!handle_) return;
+void TWinControl::RecreateWnd(const std::function<void()>& change) {
+  if (!handle_) {
+    if (change) change();
+    return;
+  }
   SaveContent();
+  if (change) change();
   DestroyHandle();
   HandleNeeded();
   RestoreContent();

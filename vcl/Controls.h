@@ -118,8 +118,10 @@ class TWinControl : public TControl {
   // about to be shown needs them all.
   void CreateChildHandles();
   // Destroys the window and makes it again with the current settings; content that the window
-  // holds is kept (SaveContent / RestoreContent).
-  void RecreateWnd();
+  // holds is carried across (SaveContent, RestoreContent). change, when given, makes the setting
+  // that needs the new window, once the content is saved: a content that cannot be saved
+  // (SaveContent raises) leaves the window and the setting as they were.
+  void RecreateWnd(const std::function<void()>& change = {});
   // The control whose window this is, or null.
   [[nodiscard]] static TWinControl* FromHandle(HWND hwnd);
 
@@ -159,7 +161,8 @@ class TWinControl : public TControl {
   virtual void CreateParams(TCreateParams& params);
   virtual void CreateWnd();
   void DestroyHandle();
-  // Called around RecreateWnd, so that a control can carry its content across.
+  // Called around RecreateWnd, so that a control can carry its content across. Each raises when
+  // it cannot do its part, so that content is never lost without a word.
   virtual void SaveContent() {}
   virtual void RestoreContent() {}
   // Called once the window exists, before its children are made.

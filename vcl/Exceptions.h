@@ -43,6 +43,8 @@ VCL_EXCEPTION(EFileStreamError, EStreamError);
 VCL_EXCEPTION(EFOpenError, EFileStreamError);
 // A read from a stream failed (a device error), which is never taken for the end of the data.
 VCL_EXCEPTION(EReadError, EStreamError);
+// A write to a stream failed.
+VCL_EXCEPTION(EWriteError, EStreamError);
 // A stored layout that is damaged, or that names a class, property, value, method or field that
 // does not exist.
 VCL_EXCEPTION(EInvalidLayout, EStreamError);

@@ -63,6 +63,19 @@ void TCustomEdit::SetReadOnly(bool value) {
   ChangeStyle(readOnly_, value);
 }
 
+void TCustomEdit::SetMaxLength(int value) {
+  maxLength_ = value;
+  if (HandleAllocated()) ApplyMaxLength();
+}
+
+void TCustomEdit::HandleCreated() {
+  if (maxLength_ > 0) ApplyMaxLength();
+}
+
+void TCustomEdit::ApplyMaxLength() {
+  SendMessageW(Handle(), EM_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+}
+
 void TCustomEdit::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
   params.SystemClass = L"EDIT";

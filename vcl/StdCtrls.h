@@ -29,17 +29,22 @@ class TCustomEdit : public TWinControl {
   void SetHideSelection(bool value);
   [[nodiscard]] bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool value);
+  // The most characters the user may type in. 0 sets none: a new window keeps the control's own
+  // limit.
   [[nodiscard]] int MaxLength() const { return maxLength_; }
-  void SetMaxLength(int value) { maxLength_ = value; }
+  void SetMaxLength(int value);
 
  protected:
   void CreateParams(TCreateParams& params) override;
-  // Sets a style property: a window that exists already is made again with it.
+  void HandleCreated() override;
+  // Gives the window the limit of MaxLength.
+  virtual void ApplyMaxLength();
+  // Sets a style property: a window that exists already is made again with it. If the window's
+  // content cannot be carried across, the exception leaves the setting as it was.
   template <class T>
   void ChangeStyle(T& field, T value) {
     if (field == value) return;
-    field = value;
-    RecreateWnd();
+    RecreateWnd([&field, value] { field = value; });
   }
 
   // The standard handling of a context-menu request: the control takes the focus,

@@ -1,6 +1,8 @@
-// The rich edit as the program uses it: its window's styles, loading through its lines, and
-// keeping its content when a style change makes the window anew.
+// The rich edit as the program uses it: its window's styles, loading through its lines, keeping
+// its content when a style change makes the window anew (or saying that it could not), and its
+// text limit.
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,6 +12,9 @@
 #include "ComCtrls.h"
 #include "Exceptions.h"
 #include "Forms.h"
+#include "LayoutReader.h"
+#include "SystemLibrary.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -114,6 +119,139 @@ TEST_F(RichEdit, AStyleChangeMakesTheWindowAnewAndKeepsTheContent) {
   EXPECT_FALSE(GetWindowLongW(after, GWL_STYLE) & ES_AUTOHSCROLL);
   EXPECT_EQ(TextOf(after), L"keep this");
   EXPECT_TRUE(IsBold(after, 5, 9));
+}
+
+}  // namespace
+
+namespace {
+
+// A rich edit whose control reports a failure of one streaming message after doing its work, as
+// an engine that runs out of memory would.
+class TFailingRichEdit : public vcl::TRichEdit {
+ public:
+  using TRichEdit::TRichEdit;
+  static inline UINT failing = 0;  // EM_STREAMOUT or EM_STREAMIN; 0: none fails
+
+ protected:
+  void HandleCreated() override {
+    TRichEdit::HandleCreated();
+    original_ = DefWndProc;
+    DefWndProc = &Proc;
+  }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    const LRESULT result = CallWindowProcW(original_, hwnd, msg, wparam, lparam);
+    if (failing != 0 && msg == failing)
+      reinterpret_cast<EDITSTREAM*>(lparam)->dwError = ERROR_NOT_ENOUGH_MEMORY;
+    return result;
+  }
+  static inline WNDPROC original_ = nullptr;
+};
+
+TEST(RichEditContent, AStyleChangeThatCannotCarryTheContentSaysSo) {
+  const struct {
+    const char* name;
+    UINT failing;
+    const char* exception;
+    const char* message;
+    bool windowMadeAnew;
+  } cases[] = {
+      {"the content cannot be saved: nothing changes", EM_STREAMOUT, "EWriteError",
+       "ストリームへの書き込みに失敗しました", false},
+      {"the content cannot be restored", EM_STREAMIN, "EReadError",
+       "ストリームからの読み込みに失敗しました", true},
+  };
+  for (const auto& c : cases) {
+    vcl::TForm form(nullptr);
+    auto* edit = new TFailingRichEdit(&form);
+    edit->SetParent(&form);
+    edit->SetWordWrap(false);
+    const std::string rtf = "{\\rtf1\\ansi keep {\\b this}}";
+    vcl::TBytesStream stream(rtf.data(), rtf.size());
+    edit->Lines().LoadFromStream(stream);
+    const HWND before = edit->Handle();
+
+    TFailingRichEdit::failing = c.failing;
+    std::string raised = "nothing";
+    try {
+      edit->SetWordWrap(true);
+    } catch (const vcl::Exception& e) {
+      raised = vcl::ToUtf8(e.ClassName()) + " " + vcl::ToUtf8(e.Message());
+    }
+    TFailingRichEdit::failing = 0;
+    EXPECT_EQ(raised, std::string(c.exception) + " " + c.message) << c.name;
+    EXPECT_EQ(edit->Handle() != before, c.windowMadeAnew) << c.name;
+    EXPECT_EQ(edit->WordWrap(), c.windowMadeAnew) << c.name << ": the setting";
+    EXPECT_EQ((GetWindowLongW(edit->Handle(), GWL_STYLE) & ES_AUTOHSCROLL) == 0, c.windowMadeAnew)
+        << c.name << ": the window's style";
+    if (!c.windowMadeAnew) {
+      EXPECT_EQ(TextOf(edit->Handle()), L"keep this") << c.name;
+      EXPECT_TRUE(IsBold(edit->Handle(), 5, 9)) << c.name;
+    }
+  }
+}
+
+// The limit that a window of the system class has of its own.
+LRESULT OwnLimitOf(const wchar_t* systemClass) {
+  vcl::LoadRichEditLibrary();
+  HWND bare = CreateWindowExW(0, systemClass, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                              nullptr, nullptr);
+  const LRESULT limit = SendMessageW(bare, EM_GETLIMITTEXT, 0, 0);
+  DestroyWindow(bare);
+  return limit;
+}
+
+TEST(RichEditContent, MaxLengthIsTheWindowsTextLimit) {
+  const struct {
+    const char* name;
+    bool richEdit;
+    std::function<void(vcl::TCustomEdit&)> change;
+    LRESULT expected;  // 0: the control's own limit
+  } cases[] = {
+      {"an edit, not set", false, [](vcl::TCustomEdit&) {}, 0},
+      {"an edit, set before its window", false, [](vcl::TCustomEdit& e) { e.SetMaxLength(10); },
+       10},
+      {"a rich edit, not set", true, [](vcl::TCustomEdit&) {}, 0},
+      {"a rich edit, set before its window", true,
+       [](vcl::TCustomEdit& e) { e.SetMaxLength(100000); }, 100000},
+      {"a rich edit, set on its window", true,
+       [](vcl::TCustomEdit& e) {
+         e.HandleNeeded();
+         e.SetMaxLength(50);
+       },
+       50},
+      {"a rich edit, kept when a style change makes the window anew", true,
+       [](vcl::TCustomEdit& e) {
+         e.SetMaxLength(50);
+         const std::string rtf = "{\\rtf1\\ansi some text}";
+         vcl::TBytesStream stream(rtf.data(), rtf.size());
+         static_cast<vcl::TRichEdit&>(e).Lines().LoadFromStream(stream);
+         e.SetReadOnly(true);
+       },
+       50},
+  };
+  for (const auto& c : cases) {
+    vcl::TForm form(nullptr);
+    vcl::TCustomEdit* edit = c.richEdit ? new vcl::TRichEdit(&form) : new vcl::TCustomEdit(&form);
+    edit->SetParent(&form);
+    c.change(*edit);
+    const LRESULT expected =
+        c.expected ? c.expected : OwnLimitOf(c.richEdit ? L"RICHEDIT20W" : L"EDIT");
+    EXPECT_EQ(SendMessageW(edit->Handle(), EM_GETLIMITTEXT, 0, 0), expected) << c.name;
+  }
+}
+
+TEST(RichEditContent, AStoredMaxLengthReachesTheWindow) {
+  vcl::TForm form(nullptr);
+  vcl::ApplyLayout(
+      form, {L"TForm",
+             L"Form1",
+             {},
+             {{L"TRichEdit", L"RichEdit1", {{L"MaxLength", vcl::TLayoutValue::Int(20)}}, {}}}});
+  ASSERT_EQ(form.ControlCount(), 1u);
+  auto* edit = static_cast<vcl::TWinControl*>(form.Controls(0));
+  EXPECT_EQ(SendMessageW(edit->Handle(), EM_GETLIMITTEXT, 0, 0), 20);
 }
 
 }  // namespace
