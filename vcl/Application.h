@@ -26,10 +26,8 @@ class TApplication : public TComponent {
   [[nodiscard]] bool MainFormOnTaskBar() const { return mainFormOnTaskBar_; }
   void SetMainFormOnTaskBar(bool value) { mainFormOnTaskBar_ = value; }
   [[nodiscard]] bool ShowMainForm() const { return showMainForm_; }
-  void SetShowMainForm(bool value) { showMainForm_ = value; }
   [[nodiscard]] TCustomForm* MainForm() const { return mainForm_; }
   [[nodiscard]] const std::wstring& Title() const { return title_; }
-  void SetTitle(std::wstring value) { title_ = std::move(value); }
   [[nodiscard]] HICON Icon() const { return icon_; }
   [[nodiscard]] HICON SmallIcon() const { return smallIcon_; }
   [[nodiscard]] bool Terminated() const { return terminated_; }

@@ -18,12 +18,6 @@ TComponent::~TComponent() {
   if (owner_) owner_->Release(this).release();
 }
 
-TComponent* TComponent::FindComponent(std::wstring_view name) const {
-  for (const auto& c : components_)
-    if (c->Name() == name) return c.get();
-  return nullptr;
-}
-
 void TComponent::DestroyComponent(TComponent* component) {
   std::unique_ptr<TComponent> owned = Release(component);
   if (owned) owned->owner_ = nullptr;

@@ -27,7 +27,6 @@ class TComponent : public TPersistent {
 
   [[nodiscard]] size_t ComponentCount() const { return components_.size(); }
   [[nodiscard]] TComponent* Components(size_t index) const { return components_[index].get(); }
-  [[nodiscard]] TComponent* FindComponent(std::wstring_view name) const;
 
   // Destroys one owned component now (as an owner may, for one whose construction failed).
   void DestroyComponent(TComponent* component);

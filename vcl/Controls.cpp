@@ -127,11 +127,6 @@ POINT TControl::ScreenToClient(POINT screen) {
   return {screen.x - origin.x, screen.y - origin.y};
 }
 
-POINT TControl::ClientToScreen(POINT client) {
-  const POINT origin = ClientOrigin();
-  return {client.x + origin.x, client.y + origin.y};
-}
-
 void TControl::WndProc(TMessage& message) {
   Dispatch(message);
 }
@@ -329,10 +324,6 @@ bool TWinControl::CanFocus() {
   for (TWinControl* c = this; c && c != form; c = c->Parent())
     if (!c->Visible() || !c->Enabled()) return false;
   return true;
-}
-
-bool TWinControl::Focused() {
-  return handle_ && GetFocus() == handle_.Get();
 }
 
 void TWinControl::SetFocus() {

@@ -73,7 +73,6 @@ class TControl : public TComponent {
   [[nodiscard]] virtual RECT ClientRect();
   [[nodiscard]] virtual POINT ClientOrigin();
   [[nodiscard]] POINT ScreenToClient(POINT screen);
-  [[nodiscard]] POINT ClientToScreen(POINT client);
 
   // Message processing. WindowProc may be replaced (to watch a control's messages); by
   // default it is WndProc.
@@ -136,7 +135,6 @@ class TWinControl : public TControl {
   void SetEnabled(bool value);
 
   [[nodiscard]] bool CanFocus();
-  [[nodiscard]] bool Focused();
   // Makes this control the form's active control and gives it the keyboard focus; raises
   // EInvalidOperation when it cannot take the focus.
   virtual void SetFocus();
@@ -186,7 +184,6 @@ class TWinControl : public TControl {
   void Detach();
   void UpdateBoundsFromWindow();
   void WMSetFocus(TMessage& message);
-  void WMSize(TMessage& message);
   void WMWindowPosChanged(TMessage& message);
   void WMEraseBkgnd(TMessage& message);
 
