@@ -1,8 +1,13 @@
-// The floor that RtfView is measured against: only what the window system needs to show the
-// same document. It loads the rich-edit library, creates a top-level window and a RichEdit 2.0
-// child with the editor's styles and size, streams "RichText.RTF" from the working directory
-// into it with one EM_STREAMIN in the format it is told, and shows the window. No component
-// layer, no stored layout, no format probing, no second pass.
+// The floor that RtfView is measured against: what any program that shows the same window must
+// do, done directly on the window system, without a component layer. It initialises OLE for its
+// thread, loads the common controls that its manifest (RtfView's own, with common controls 6)
+// selects, loads the rich-edit library, creates a hidden owner window for its boxes, the main
+// window with RtfView's frame, icons and client size, a panel 33 pixels high across its top with
+// the push button "Button1" on it, and a RichEdit 2.0 child below with the editor's styles, all
+// in the form's font (Tahoma, 11 pixels); turns word wrap off, raises the text limit, streams
+// "RichText.RTF" from the working directory in with one EM_STREAMIN in the format it is told,
+// shows the window and gives the button the focus. No stored layout, no format probing, no second
+// pass.
 //
 //   BareRichEditView rtf     SF_RTF, the bytes as they are
 //   BareRichEditView utf8    SF_TEXT | SF_UNICODE, decoded from UTF-8 (a leading mark dropped)
@@ -11,6 +16,8 @@
 // A document that cannot be opened is reported in a message box, then the empty window shows.
 #include <windows.h>
 
+#include <commctrl.h>
+#include <ole2.h>
 #include <richedit.h>
 
 #include <algorithm>
@@ -21,13 +28,18 @@
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"BareRichEditView";
+// Not named after the rich edit: the bench finds the editor as the child whose class says so.
+constexpr wchar_t kPanelClass[] = L"BareViewPanel";
+constexpr wchar_t kOwnerClass[] = L"BareViewOwner";
 constexpr wchar_t kDocument[] = L"RichText.RTF";
 constexpr size_t kChunkSize = 64 * 1024;
 
-// RtfView's window: a client area of 484 x 375, the editor below a 33-pixel panel.
+// RtfView's window: a client area of 484 x 375, the editor below a 33-pixel panel, which holds a
+// 75 x 25 button at (8, 4).
 constexpr int kClientWidth = 484;
 constexpr int kClientHeight = 375;
 constexpr int kEditorTop = 33;
+constexpr RECT kButton{8, 4, 8 + 75, 4 + 25};
 
 enum class TFormat { Rtf, Utf8, Ansi };
 
@@ -166,11 +178,11 @@ void ReportOpenFailure(HWND owner, DWORD error) {
   MessageBoxW(owner, text.c_str(), L"BareRichEditView", MB_OK | MB_ICONERROR);
 }
 
-void Load(HWND window, HWND editor, TFormat format) {
+void Load(HWND owner, HWND editor, TFormat format) {
   HANDLE file = CreateFileW(kDocument, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    ReportOpenFailure(window, GetLastError());
+    ReportOpenFailure(owner, GetLastError());
     return;
   }
   bool loaded = false;
@@ -183,15 +195,17 @@ void Load(HWND window, HWND editor, TFormat format) {
     loaded = StreamIn(editor, SF_TEXT | SF_UNICODE, &TDecodingReader::Callback, &reader);
   }
   CloseHandle(file);
-  if (!loaded) MessageBoxW(window, L"The document did not load.", L"BareRichEditView", MB_OK);
+  if (!loaded) MessageBoxW(owner, L"The document did not load.", L"BareRichEditView", MB_OK);
 }
 
+// The panel and the editor follow the window's size, as RtfView's alignment has them.
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SIZE) {
-    if (HWND editor = GetWindow(window, GW_CHILD)) {
-      MoveWindow(editor, 0, kEditorTop, LOWORD(lParam), std::max(HIWORD(lParam) - kEditorTop, 0),
-                 TRUE);
-    }
+    const int width = LOWORD(lParam);
+    const int height = HIWORD(lParam);
+    if (HWND panel = GetDlgItem(window, 1)) MoveWindow(panel, 0, 0, width, kEditorTop, TRUE);
+    if (HWND editor = GetDlgItem(window, 2))
+      MoveWindow(editor, 0, kEditorTop, width, std::max(height - kEditorTop, 0), TRUE);
     return 0;
   }
   if (message == WM_DESTROY) {
@@ -199,6 +213,23 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure,
+                         int background) {
+  WNDCLASSEXW windowClass{.cbSize = sizeof windowClass,
+                          .lpfnWndProc = procedure,
+                          .hInstance = instance,
+                          .hCursor = LoadCursorW(nullptr, IDC_ARROW),
+                          .hbrBackground = reinterpret_cast<HBRUSH>(background + 1),
+                          .lpszClassName = name};
+  RegisterClassExW(&windowClass);
+}
+
+[[nodiscard]] HICON LoadIconAt(HINSTANCE instance, int widthMetric, int heightMetric) {
+  return static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                       GetSystemMetrics(widthMetric),
+                                       GetSystemMetrics(heightMetric), LR_SHARED));
 }
 
 [[nodiscard]] TFormat FormatOf(const wchar_t* argument) {
@@ -211,19 +242,25 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) {
   const TFormat format = FormatOf(commandLine);
+  if (FAILED(OleInitialize(nullptr))) return 1;
+  const INITCOMMONCONTROLSEX commonControls{sizeof commonControls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&commonControls);
 
   wchar_t library[MAX_PATH] = L"";
   GetSystemDirectoryW(library, MAX_PATH);
   wcscat_s(library, L"\\RICHED20.DLL");
   if (!LoadLibraryExW(library, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)) return 1;
 
-  WNDCLASSEXW windowClass{.cbSize = sizeof windowClass,
-                          .lpfnWndProc = &WindowProc,
-                          .hInstance = instance,
-                          .hCursor = LoadCursorW(nullptr, IDC_ARROW),
-                          .hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
-                          .lpszClassName = kWindowClass};
-  RegisterClassExW(&windowClass);
+  RegisterWindowClass(instance, kWindowClass, &WindowProc, COLOR_BTNFACE);
+  RegisterWindowClass(instance, kPanelClass, &DefWindowProcW, COLOR_BTNFACE);
+  RegisterWindowClass(instance, kOwnerClass, &DefWindowProcW, COLOR_BTNFACE);
+  const HICON bigIcon = LoadIconAt(instance, SM_CXICON, SM_CYICON);
+  const HICON smallIcon = LoadIconAt(instance, SM_CXSMICON, SM_CYSMICON);
+
+  // The owner of a box shown while no window of the program is active, never shown itself.
+  HWND owner = CreateWindowExW(0, kOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                               instance, nullptr);
+  if (!owner) return 1;
 
   // RtfView's frame: a title bar, a sizing frame and a system menu.
   constexpr DWORD kFrameStyle = WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -233,29 +270,53 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showC
                                 CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
                                 nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
+  SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+  SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+
+  LOGFONTW logFont{.lfHeight = -11, .lfCharSet = DEFAULT_CHARSET};
+  wcscpy_s(logFont.lfFaceName, L"Tahoma");
+  const HFONT font = CreateFontIndirectW(&logFont);
+  const auto setFont = [font](HWND control) {
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  };
+
+  // RtfView's panel and its button.
+  HWND panel = CreateWindowExW(
+      0, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+      kClientWidth, kEditorTop, window, reinterpret_cast<HMENU>(1), instance, nullptr);
+  if (!panel) return 1;
+  HWND button =
+      CreateWindowExW(0, L"BUTTON", L"Button1",
+                      WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | BS_PUSHBUTTON,
+                      kButton.left, kButton.top, kButton.right - kButton.left,
+                      kButton.bottom - kButton.top, panel, nullptr, instance, nullptr);
+  if (!button) return 1;
+  setFont(panel);
+  setFont(button);
 
   // RtfView's editor: multi-line, no word wrap, both scroll bars always shown, sunken edge.
   constexpr DWORD kEditorStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP |
                                  ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN |
                                  WS_HSCROLL | WS_VSCROLL | ES_DISABLENOSCROLL;
-  HWND editor =
-      CreateWindowExW(WS_EX_CLIENTEDGE, L"RICHEDIT20W", L"", kEditorStyle, 0, kEditorTop,
-                      kClientWidth, kClientHeight - kEditorTop, window, nullptr, instance, nullptr);
+  HWND editor = CreateWindowExW(WS_EX_CLIENTEDGE, L"RICHEDIT20W", L"", kEditorStyle, 0, kEditorTop,
+                                kClientWidth, kClientHeight - kEditorTop, window,
+                                reinterpret_cast<HMENU>(2), instance, nullptr);
   if (!editor) return 1;
-  LOGFONTW font{.lfHeight = -11, .lfCharSet = DEFAULT_CHARSET};
-  wcscpy_s(font.lfFaceName, L"Tahoma");
-  SendMessageW(editor, WM_SETFONT, reinterpret_cast<WPARAM>(CreateFontIndirectW(&font)), FALSE);
+  setFont(editor);
   SendMessageW(editor, EM_SETTARGETDEVICE, 0, 1);
   SendMessageW(editor, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
 
-  Load(window, editor, format);
+  Load(owner, editor, format);
 
   ShowWindow(window, showCommand);
   UpdateWindow(window);
+  SetFocus(button);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  DestroyWindow(owner);
+  OleUninitialize();
   return 0;
 }

@@ -214,10 +214,13 @@ void WriteReport(const std::vector<TRecord>& records, const TReportSetup& setup,
   WM_GETTEXTLENGTH with the whole document's length (the %s: with the same non-zero length
   twice, since it reads some documents its own way); for the missing document, until the error
   box shows. Median over the rounds, then the range; the ratios are taken round by round.
-- %s: bench/BareRichEditView, the window system alone: it loads RICHED20.DLL, creates a window and
-  a RichEdit 2.0 child with RtfView's editor styles, size and font, turns word wrap off, raises the
-  text limit, streams the file in with one EM_STREAMIN in the format it is told (SF_RTF, or
-  SF_TEXT | SF_UNICODE decoded with MultiByteToWideChar a chunk at a time) and shows the window.
+- %s: bench/BareRichEditView, what any program showing the same window must do, on the window
+  system alone: it initialises OLE, loads common controls 6 (RtfView's manifest) and RICHED20.DLL,
+  creates a hidden owner window, the window with RtfView's frame and icons, the 33-pixel panel with
+  its button and a RichEdit 2.0 child with RtfView's editor styles, size and font, turns word wrap
+  off, raises the text limit, streams the file in with one EM_STREAMIN in the format it is told
+  (SF_RTF, or SF_TEXT | SF_UNICODE decoded with MultiByteToWideChar a chunk at a time) and shows
+  the window with the focus on the button.
   For %s it streams the same bytes as plain text, so that row compares RtfView with loading the
   same bytes as plain text (target %.2f×).
 - Peak private memory: the highest private figure of the process, sampled every 5 ms (under Wine

@@ -5,6 +5,8 @@
 include(ExternalProject)
 set(RTFVIEW_EXE ${CMAKE_BINARY_DIR}/RtfView.exe)
 set(RTFVIEW_NOLAYOUT_EXE ${CMAKE_BINARY_DIR}/test-programs/RtfViewNoLayout.exe)
+# The bench's floor, built in that tree too (bench/Floor.cmake).
+set(RTFVIEW_FLOOR_EXE ${CMAKE_BINARY_DIR}/bench/BareRichEditView.exe)
 ExternalProject_Add(RtfView
   SOURCE_DIR ${CMAKE_SOURCE_DIR}/program
   BINARY_DIR ${CMAKE_BINARY_DIR}/program
@@ -13,4 +15,4 @@ ExternalProject_Add(RtfView
              -DRTFVIEW_OUTPUT_DIR=${CMAKE_BINARY_DIR}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${RTFVIEW_EXE} ${RTFVIEW_NOLAYOUT_EXE})
+  BUILD_BYPRODUCTS ${RTFVIEW_EXE} ${RTFVIEW_NOLAYOUT_EXE} ${RTFVIEW_FLOOR_EXE})
