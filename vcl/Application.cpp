@@ -38,10 +38,12 @@ std::wstring ExecutablePath() {
   }
 }
 
-HICON LoadApplicationIcon(int sizeMetric) {
-  const int size = GetSystemMetrics(sizeMetric);
-  if (auto icon = static_cast<HICON>(
-          LoadImageW(HInstance(), L"MAINICON", IMAGE_ICON, size, size, LR_SHARED)))
+// The icon "MAINICON" at the size the system asks for, the image of the group that fits best;
+// the system's own application icon if the executable has none.
+HICON LoadApplicationIcon(int widthMetric, int heightMetric) {
+  if (auto icon = static_cast<HICON>(LoadImageW(HInstance(), L"MAINICON", IMAGE_ICON,
+                                                GetSystemMetrics(widthMetric),
+                                                GetSystemMetrics(heightMetric), LR_SHARED)))
     return icon;
   return LoadIconW(nullptr, IDI_APPLICATION);
 }
@@ -174,8 +176,8 @@ TApplication::TApplication() : TComponent(nullptr) {
   InitializeCommonControls();
   oleInitialized_ = SUCCEEDED(OleInitialize(nullptr));
   title_ = ApplicationTitleFromPath(ExecutablePath());
-  icon_ = LoadApplicationIcon(SM_CXICON);
-  smallIcon_ = LoadApplicationIcon(SM_CXSMICON);
+  icon_ = LoadApplicationIcon(SM_CXICON, SM_CYICON);
+  smallIcon_ = LoadApplicationIcon(SM_CXSMICON, SM_CYSMICON);
   RegisterStandardClasses();
   CreateHandle();
 }

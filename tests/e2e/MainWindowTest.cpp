@@ -1,5 +1,5 @@
 // The main window as it first appears and as it follows a change of size: caption, decorations,
-// taskbar ownership, placement on the screen, and the panel, button and editor inside it.
+// icons, taskbar ownership, placement on the screen, and the panel, button and editor inside it.
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include "Encodings.h"
 #include "ProgramTest.h"
+#include "RemoteIcons.h"
 #include "Wait.h"
 #include "WindowQuery.h"
 
@@ -72,6 +73,15 @@ TEST_F(MainWindowTest, OpensCentredWithItsDecorationsPanelButtonAndEditor) {
   const SIZE client = ClientSize(parts.form);
   EXPECT_EQ(Describe(RectAt(0, 0, client.cx, client.cy)), Describe(RectAt(0, 0, 484, 375)))
       << "client area";
+
+  // The program's own icon, in the title bar and on the taskbar, each at the system's size.
+  const WindowIcons icons = ReadWindowIcons(Program().Process(), parts.form);
+  EXPECT_EQ(Describe(icons.big), std::to_string(GetSystemMetrics(SM_CXICON)) + "x" +
+                                     std::to_string(GetSystemMetrics(SM_CYICON)))
+      << "big icon";
+  EXPECT_EQ(Describe(icons.small), std::to_string(GetSystemMetrics(SM_CXSMICON)) + "x" +
+                                       std::to_string(GetSystemMetrics(SM_CYSMICON)))
+      << "small icon";
 
   // Centred on the primary screen's full size, each division rounding toward zero.
   const SIZE outer = WindowSize(parts.form);

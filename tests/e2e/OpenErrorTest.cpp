@@ -1,7 +1,7 @@
 // A document that cannot be opened: the error box (the application title as caption, the full
-// path and the system's reason as text) comes before the main window, which then opens with an
-// empty editor whose scroll bars are shown and disabled. The title follows the executable's file
-// name, so copies under other names show other captions.
+// path and the system's reason as text, the error icon) comes before the main window, which then
+// opens, enabled, with an empty editor whose scroll bars are shown and disabled. The title follows
+// the executable's file name, so copies under other names show other captions.
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "Paths.h"
 #include "ProgramTest.h"
 #include "RemoteEditor.h"
+#include "RemoteIcons.h"
 #include "SystemText.h"
 #include "WindowQuery.h"
 
@@ -72,20 +73,27 @@ TEST_P(OpenErrorTest, IsReportedThenTheWindowOpensEmpty) {
 
   Start(options);
   const ErrorBox box = WaitForErrorBox();
+  const HWND application = FindTopLevel(Program().Id(), L"TApplication", false);
   if (box.window) {
     EXPECT_EQ(Utf8(box.caption), c.caption);
     EXPECT_EQ(Utf8(box.text), Utf8(OpenFailureText(documentPath, error)));
     EXPECT_EQ(box.buttonCount, 1);
     EXPECT_TRUE(box.hasOkButton);
-    // Shown while no window of the program is active: owned by the application's window.
-    EXPECT_EQ(Describe(box.owner), Describe(FindTopLevel(Program().Id(), L"TApplication", false)))
-        << "owner of the box";
+    EXPECT_EQ(BoxIconName(Program().Process(), box.window), "error");
+    // Shown while no window of the program is active: owned by the application's window, which
+    // it disables while it shows.
+    EXPECT_EQ(Describe(box.owner), Describe(application)) << "owner of the box";
+    EXPECT_FALSE(IsWindowEnabled(application)) << "the application window while the box shows";
     EXPECT_FALSE(FindTopLevel(Program().Id(), L"TForm1", true))
         << "the main window shows before the box is dismissed";
     PressOk(box);
   }
 
   const MainWindowParts parts = WaitForParts();
+  if (parts.form) {
+    EXPECT_TRUE(IsWindowEnabled(application)) << "the application window after the box";
+    EXPECT_TRUE(IsWindowEnabled(parts.form)) << "the main window after the box";
+  }
   if (parts.editor) {
     EXPECT_EQ(Utf8(EditorText(parts.editor)), "");
     const ScrollBars bars = ReadScrollBars(Program().Process(), parts.editor);

@@ -22,6 +22,9 @@ std::wstring ScrollBarProbePath() {
 std::wstring ClassProbePath() {
   return tests::FolderFile(E2E_CLASS_PROBE_DLL);
 }
+std::wstring IconProbePath() {
+  return tests::FolderFile(E2E_ICON_PROBE_DLL);
+}
 std::wstring WorkRootPath() {
   return tests::FolderFile(E2E_WORK_ROOT);
 }

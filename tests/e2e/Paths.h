@@ -12,6 +12,7 @@ namespace e2e {
 [[nodiscard]] std::wstring ByNameLoaderPath();     // loads riched20.dll by its bare name
 [[nodiscard]] std::wstring ScrollBarProbePath();   // reads scroll bars from inside a process
 [[nodiscard]] std::wstring ClassProbePath();       // finds a window class from inside a process
+[[nodiscard]] std::wstring IconProbePath();        // reads icons from inside a process
 
 // The folder under which each test makes its own working directory.
 [[nodiscard]] std::wstring WorkRootPath();

@@ -10,6 +10,7 @@
 #include "Paths.h"
 #include "ProcessModules.h"
 #include "ProgramTest.h"
+#include "RemoteIcons.h"
 #include "WindowQuery.h"
 
 namespace e2e {
@@ -41,6 +42,7 @@ TEST_F(StartupFailureTest, MissingLayoutIsReportedByTheTopLevelBoxAndEndsWithCod
   EXPECT_EQ(Describe(box.owner), "none") << "owner of the box";
   EXPECT_EQ(box.buttonCount, 1);
   EXPECT_TRUE(box.hasOkButton);
+  EXPECT_EQ(BoxIconName(Program().Process(), box.window), "error");
   // Task-modal: while the box is open, the program's other windows are disabled.
   const HWND application = FindTopLevel(Program().Id(), L"TApplication", false);
   EXPECT_TRUE(application) << "no TApplication window";
