@@ -9,6 +9,7 @@
 #include <commctrl.h>
 #include <ole2.h>
 
+#include "ApplicationTitle.h"
 #include "ComCtrls.h"
 #include "Consts.h"
 #include "ErrorText.h"

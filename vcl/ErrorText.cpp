@@ -2,8 +2,6 @@
 
 #include "Consts.h"
 
-#include <cwctype>
-
 namespace vcl {
 
 std::wstring Format(std::wstring_view format, std::initializer_list<std::wstring_view> args) {
@@ -39,15 +37,6 @@ std::wstring_view FileNameOf(std::wstring_view path) {
   return slash == std::wstring_view::npos ? path : path.substr(slash + 1);
 }
 
-std::wstring ApplicationTitleFromPath(std::wstring_view exePath) {
-  std::wstring_view name = FileNameOf(exePath);
-  name = name.substr(0, name.find(L'.'));
-  std::wstring title(name);
-  for (size_t i = 1; i < title.size(); ++i)
-    title[i] = static_cast<wchar_t>(std::towlower(title[i]));
-  return title;
-}
-
 std::wstring TopLevelErrorText(std::wstring_view className, std::wstring_view moduleName,
                                uint32_t address, std::wstring_view message) {
   wchar_t hex[9];
@@ -63,8 +52,10 @@ std::wstring TopLevelErrorText(std::wstring_view className, std::wstring_view mo
 }
 
 std::wstring TrimSystemMessage(std::wstring_view text) {
+  // Control characters are C0 (up to U+001F), DEL (U+007F) and C1 (U+0080 to U+009F).
+  const auto trimmed = [](wchar_t c) { return c <= L' ' || (c >= 0x7F && c <= 0x9F) || c == L'.'; };
   size_t end = text.size();
-  while (end > 0 && (text[end - 1] <= L' ' || text[end - 1] == L'.')) --end;
+  while (end > 0 && trimmed(text[end - 1])) --end;
   return std::wstring(text.substr(0, end));
 }
 

@@ -1,4 +1,5 @@
 // How the platform words what it reports: pure functions of their inputs, no window involved.
+// Portable: the build's tools on the host use them too.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +17,6 @@ namespace vcl {
 // in a character at or below "." (a space, "!", ")" or "," as well as "." itself).
 [[nodiscard]] std::wstring WithFinalPeriod(std::wstring_view message);
 
-// The application's default title: the executable's file name without its directory, cut before
-// its first ".", every character after the first lower-cased ("C:\\X\\NOTES.EXE" gives "Notes").
-[[nodiscard]] std::wstring ApplicationTitleFromPath(std::wstring_view exePath);
-
 // The last path component of a Windows or Unix path.
 [[nodiscard]] std::wstring_view FileNameOf(std::wstring_view path);
 
@@ -29,7 +26,8 @@ namespace vcl {
                                              std::wstring_view moduleName, uint32_t address,
                                              std::wstring_view message);
 
-// Drops trailing control characters, spaces and full stops, as from a system error text.
+// Drops every trailing control character (C0, DEL and C1), space and full stop, as from a system
+// error text.
 [[nodiscard]] std::wstring TrimSystemMessage(std::wstring_view text);
 
 }  // namespace vcl

@@ -111,12 +111,17 @@ INSTANTIATE_TEST_SUITE_P(
                                   ERROR_FILE_NOT_FOUND, L"RtfView.exe", "Rtfview"},
                     OpenErrorCase{"HeldOpenForWriting", Obstacle::HeldOpenForWriting,
                                   ERROR_SHARING_VIOLATION, nullptr, "Rtfview"},
-                    // The title: the file name cut before its first ".", all but the first
-                    // character in lower case
+                    // The title: the file name cut before its first ".", every letter but the
+                    // first in lower case
                     OpenErrorCase{"MissingWithTheExecutableNamedInCapitals", Obstacle::Missing,
                                   ERROR_FILE_NOT_FOUND, L"NOTES.EXE", "Notes"},
                     OpenErrorCase{"MissingWithTheExecutableNamedWithTwoDots", Obstacle::Missing,
-                                  ERROR_FILE_NOT_FOUND, L"my.tool.exe", "my"}),
+                                  ERROR_FILE_NOT_FOUND, L"my.tool.exe", "my"},
+                    // in every script
+                    OpenErrorCase{"MissingWithTheExecutableNamedInAccentedCapitals",
+                                  Obstacle::Missing, ERROR_FILE_NOT_FOUND, L"NOTÉS.EXE", "Notés"},
+                    OpenErrorCase{"MissingWithTheExecutableNamedInGreekCapitals", Obstacle::Missing,
+                                  ERROR_FILE_NOT_FOUND, L"ΑΒΓΔ.EXE", "Αβγδ"}),
     [](const testing::TestParamInfo<OpenErrorCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ApplicationTitle.h"
+
 namespace {
 
 std::string Show(const std::wstring& text) {
@@ -42,6 +44,13 @@ TEST(ErrorText, TitleIsTheFileNameCutAtItsFirstDotWithTheRestLowerCased) {
       {L"C:\\a.b\\x.exe", L"x"},  // a dot in a directory does not count
       {L"/unix/style/ABC", L"Abc"},
       {L"C:\\dir\\.hidden.exe", L""},
+      // Every script's letters, by the system's case mapping.
+      {L"C:\\Apps\\NOTÉS.EXE", L"Notés"},
+      {L"C:\\Apps\\ΑΒΓΔ.EXE", L"Αβγδ"},
+      {L"C:\\Apps\\ÉCRAN.EXE", L"Écran"},  // the first letter stays as it is
+      {L"C:\\Apps\\ПРОСМОТР.EXE", L"Просмотр"},
+      {L"C:\\Apps\\ＡＢＣ.EXE", L"Ａｂｃ"},
+      {L"C:\\Apps\\日本語VIEW.EXE", L"日本語view"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(vcl::ApplicationTitleFromPath(c.path), c.title) << Show(c.path);
@@ -70,6 +79,31 @@ TEST(ErrorText, FormatAndSystemMessageTrimming) {
   EXPECT_EQ(vcl::TrimSystemMessage(L"ファイルが見つかりません。\r\n"),
             L"ファイルが見つかりません。");
   EXPECT_EQ(vcl::TrimSystemMessage(L" . \t"), L"");
+}
+
+// Every trailing control character goes: C0, DEL and C1, with spaces and full stops among them.
+TEST(ErrorText, SystemMessageTrimmingRemovesEveryTrailingControlCharacter) {
+  const struct {
+    const wchar_t* text;
+    const wchar_t* trimmed;
+  } cases[] = {
+      {L"Access is denied.\r\n", L"Access is denied"},
+      {L"Access is denied\x7F", L"Access is denied"},
+      {L"Access is denied\x85", L"Access is denied"},
+      {L"Access is denied\x80\x9F", L"Access is denied"},
+      {L"Access is denied.\x7F \x85.\r\n", L"Access is denied"},
+      {L"\x01\x1F\x7F\x9F", L""},
+      // Not control characters: kept.
+      {L"Access is denied\xA0", L"Access is denied\xA0"},
+      {L"Access is denied\x7E", L"Access is denied\x7E"},
+      {L"アクセスが拒否されました。", L"アクセスが拒否されました。"},
+      // Only at the end.
+      {L"a\x7F\x85"
+       L"b",
+       L"a\x7F\x85"
+       L"b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vcl::TrimSystemMessage(c.text), c.trimmed) << Show(c.text);
 }
 
 }  // namespace

@@ -163,6 +163,7 @@ constexpr KnownImport kKnownImports[] = {
     {"user32.dll", "AdjustWindowRectEx", kNt31},
     {"user32.dll", "BeginPaint", kNt31},
     {"user32.dll", "CallWindowProcW", kNt31},
+    {"user32.dll", "CharLowerBuffW", kWindows2000},
     {"user32.dll", "ClientToScreen", kNt31},
     {"user32.dll", "CreateWindowExW", kNt31},
     {"user32.dll", "DefWindowProcW", kNt31},
