@@ -61,23 +61,59 @@ TByteOrderMark ProbeStream(TStream& stream) {
 }  // namespace
 
 void TCustomRichEdit::TRichEditStrings::LoadFromStream(TStream& stream) {
-  HWND hwnd = edit_.Handle();
-  const int64_t start = stream.Position();
-  const TByteOrderMark mark = ProbeStream(stream);
-  if (!edit_.PlainText()) {
-    // Every chunk of the RTF pass goes through the guard, so that nothing reaches the engine
-    // that it cannot survive. An engine that rejects RTF cut short only after parsing all of it
-    // (Wine's) is spared that: such a document goes straight to the plain-text pass, which is
-    // where the engine's error would have sent it. An engine that accepts it gets it as RTF.
-    const TRtfLimits limits = RtfLimitsForThisEngine();
-    const bool rejectedAnyway = limits.RejectsCutShortAfterParsing && IsRtfCutShort(stream);
-    if (!rejectedAnyway && StreamInRtf(hwnd, stream, RtfGuardFilter(limits))) return;
-    // Not RTF, or RTF the engine stopped at: the whole file again, as plain text.
-    stream.Seek(start);
-    edit_.DiscardContent();
-    hwnd = edit_.Handle();
+  LoadRichEditDocument(edit_, stream);
+}
+
+namespace {
+
+// The RTF pass, unless the editor takes plain text only or the engine would reject the document
+// anyway, then the plain-text pass unless the RTF pass loaded the document or found it too large.
+[[nodiscard]] TStreamInResult RunPasses(TCustomRichEdit& edit, TStream& stream,
+                                        const TStreamInOptions& options) {
+  try {
+    const int64_t start = stream.Position();
+    const TByteOrderMark mark = ProbeStream(stream);
+    if (!edit.PlainText()) {
+      // Every chunk of the RTF pass goes through the guard, so that nothing reaches the engine
+      // that it cannot survive. An engine that rejects RTF cut short only after parsing all of
+      // it (Wine's) is spared that: such a document goes straight to the plain-text pass, which
+      // is where the engine's error would have sent it. An engine that accepts it gets it as
+      // RTF.
+      const TRtfLimits limits = RtfLimitsForThisEngine();
+      const bool rejectedAnyway = limits.RejectsCutShortAfterParsing && IsRtfCutShort(stream);
+      if (!rejectedAnyway) {
+        const TStreamInResult result =
+            StreamInRtf(edit.Handle(), stream, RtfGuardFilter(limits), options);
+        // RTF too large for the engine is not shown as text: its markup is larger still.
+        if (result != TStreamInResult::Failed) return result;
+      }
+      // Not RTF, or RTF the engine stopped at: the whole file again, as plain text.
+      stream.Seek(start);
+      edit.DiscardContent();
+    }
+    return StreamInPlainText(edit.Handle(), stream, mark.Encoding, options);
+  } catch (const EReadError&) {
+    return TStreamInResult::Failed;  // the stream could not go back for the second pass
   }
-  if (!StreamInPlainText(hwnd, stream, mark.Encoding)) Raise<EOutOfResources>(consts::SReadError);
+}
+
+}  // namespace
+
+void LoadRichEditDocument(TCustomRichEdit& edit, TStream& stream, const TStreamInOptions& options) {
+  TStreamInOptions passOptions = options;
+  // One budget for both passes: what a failed RTF pass built is given back to the heap, where
+  // the plain-text pass can use it, but the system's free figure may not show that yet.
+  if (passOptions.MemoryBudget == 0) passOptions.MemoryBudget = StreamInMemoryBudget();
+  // The limit that the editor has without a load (MaxLength's, or the control's own). The RTF
+  // pass raises it while it streams, and Wine raises it to the length of plain text streamed
+  // past it: it is put back, whichever way the load goes.
+  const auto limit = SendMessageW(edit.Handle(), EM_GETLIMITTEXT, 0, 0);
+  const TStreamInResult result = RunPasses(edit, stream, passOptions);
+  SendMessageW(edit.Handle(), EM_EXLIMITTEXT, 0, limit);
+  if (result == TStreamInResult::Loaded) return;
+  // A document that did not load leaves nothing of itself behind.
+  edit.DiscardContent();
+  Raise<EOutOfResources>(consts::SReadError);
 }
 
 TCustomRichEdit::TCustomRichEdit(TComponent* owner)

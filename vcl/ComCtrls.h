@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "RichEditStreamIn.h"
 #include "StdCtrls.h"
 
 namespace vcl {
@@ -49,5 +50,13 @@ class TRichEdit : public TCustomRichEdit {
  public:
   using TCustomRichEdit::TCustomRichEdit;
 };
+
+// Loads a document into the editor, replacing its content, as its lines' LoadFromStream does:
+// as RTF unless the editor is set to plain text, else (or when the RTF pass fails) as plain
+// text decoded by its byte-order mark. A document that neither pass loads, or that is too large
+// for the engine, raises EOutOfResources and leaves the editor empty. The options are those of
+// the passes; the editor's lines use the defaults.
+void LoadRichEditDocument(TCustomRichEdit& edit, TStream& stream,
+                          const TStreamInOptions& options = {});
 
 }  // namespace vcl

@@ -8,21 +8,12 @@
 
 namespace vcl {
 
-// The costs in the header were measured under Wine 8.0 (bench/StreamInMemoryCost) by streaming
-// documents of repeated pieces into an empty control without word wrap and reading the fall in
-// free address space (GlobalMemoryStatusEx) per piece:
-//   a character 25 bytes (26 per byte in lines of 1000 letters), a paragraph break 1690, a new
-//   run 750 (2430 for a one-letter line, 2580 for eight letters, 4520 for 78);
-//   RTF: "\par " 1690 bytes (338 per byte), "\b a\b0 a" 1490, "\line " 1070, "\'82\'a0"
-//   1500, "\u12354?" 34, groups "{}" and ignored destinations nothing.
-// So the cost lies in paragraphs and runs more than in characters: per byte of the file, lines
-// of one letter cost 32 times what lines of a thousand do. The estimate takes the worst case of
-// each; the quarter of free space left out of the budget is the margin for the rest.
-// At scale, in a process of 2 GB: lines of one letter load up to 1.7 MB and fail at 1.9 MB;
-// lines of 78 letters load at 23 MB and fail at 25 MB; with the large-address-aware flag (4 GB
-// under Wine) 45 MB of such lines load, and without any budget 60 MB loaded in 3.4 GB.
-// A control that wraps words costs more for long paragraphs (each extra row of a paragraph of
-// 1000 letters took 14 KB), which the estimate does not cover.
+// The budget rests on the costs in ContentCost.cpp. At scale, under Wine 8.0 in a
+// large-address-aware process (4 GB of address space, about 4080 MB free at the start), a bare
+// control without word wrap loaded 2.35 million empty lines of plain text (1690 bytes each, a
+// peak of 3790 MB) and crashed on 2.5 million; the budget admits 2.37 million. A control that
+// wraps words costs more for long paragraphs (each extra row of a paragraph of 1000 letters took
+// 14 KB), which the estimate does not cover.
 // Wine computes the free figure from committed memory and refreshes it at most once a second.
 
 namespace {
@@ -35,14 +26,26 @@ constexpr DWORD kOverBudget = ERROR_NOT_ENOUGH_MEMORY;
 // The address space of a 32-bit process without the large-address-aware flag, should the
 // system fail to say how much is free.
 constexpr uint64_t kFallbackAddressSpace = uint64_t{2} << 30;
+constexpr uint64_t kLeastReserve = uint64_t{64} << 20;
 
 [[nodiscard]] bool IsHighSurrogate(wchar_t unit) {
   return unit >= 0xD800 && unit <= 0xDBFF;
 }
 
-[[nodiscard]] uint64_t BudgetOf(const TStreamInOptions& options) {
-  return options.MemoryBudget != 0 ? options.MemoryBudget : StreamInMemoryBudget();
-}
+// What the reader prices the document with: no budget where the costs were never measured.
+struct TBudget {
+  TContentCosts costs;
+  uint64_t limit = UINT64_MAX;
+
+  explicit TBudget(const TStreamInOptions& options)
+      : costs(options.Costs ? *options.Costs : ContentCostsForThisEngine()) {
+    if (costs.Measured())
+      limit = options.MemoryBudget != 0 ? options.MemoryBudget : StreamInMemoryBudget();
+  }
+  [[nodiscard]] bool Admits(const TContentCounts& counts) const {
+    return limit == UINT64_MAX || costs.Of(counts) <= limit;
+  }
+};
 
 // The control's stream callback: fills its buffer from the reader. Nothing may unwind through
 // the control, so every exception (EReadError from the stream, or any other) is caught here
@@ -63,12 +66,16 @@ DWORD CALLBACK Callback(DWORD_PTR cookie, BYTE* buffer, LONG size, LONG* done) {
 // Runs EM_STREAMIN with the reader's callback. The pass has failed if the control reports an
 // error or the reader recorded one: a failing callback must never look like a short document.
 template <class Reader>
-[[nodiscard]] bool StreamIn(HWND richEdit, UINT format, Reader& reader) {
+[[nodiscard]] TStreamInResult StreamIn(HWND richEdit, UINT format, Reader& reader,
+                                       const TStreamInOptions& options) {
   EDITSTREAM editStream{.dwCookie = reinterpret_cast<DWORD_PTR>(&reader),
                         .dwError = 0,
                         .pfnCallback = &Callback<Reader>};
   SendMessageW(richEdit, EM_STREAMIN, format, reinterpret_cast<LPARAM>(&editStream));
-  return editStream.dwError == 0 && reader.failure == 0;
+  if (options.Counted) *options.Counted = reader.counts;
+  if (reader.failure == kOverBudget) return TStreamInResult::OverBudget;
+  return editStream.dwError == 0 && reader.failure == 0 ? TStreamInResult::Loaded
+                                                        : TStreamInResult::Failed;
 }
 
 // Hands the stream's bytes to the control as they are, each of the control's chunks seen by the
@@ -77,8 +84,8 @@ struct TRtfReader {
   TStream& stream;
   const TRtfChunkFilter& filter;
   size_t chunkSize;
-  uint64_t budget;
-  uint64_t cost = 0;
+  TBudget budget;
+  TContentCounts counts;
   DWORD failure = 0;
 
   DWORD Fill(BYTE* buffer, size_t size, LONG* done) {
@@ -90,10 +97,8 @@ struct TRtfReader {
       if (read == 0) break;
       n += read;
     }
-    const auto controlWords = static_cast<uint64_t>(std::count(buffer, buffer + n, '\\'));
-    cost += n * kControlBytesPerCharacter + controlWords * kControlBytesPerParagraph;
-    if (cost > budget) return kOverBudget;
-    if (n > 0 && filter && !filter({buffer, n})) return kRejected;
+    if (n > 0 && filter && !filter({buffer, n}, counts)) return kRejected;
+    if (!budget.Admits(counts)) return kOverBudget;
     *done = static_cast<LONG>(n);
     return 0;
   }
@@ -104,13 +109,13 @@ struct TPlainTextReader {
   TStream& stream;
   TIncrementalDecoder decoder;
   size_t chunkSize;
-  uint64_t budget;
+  TBudget budget;
   std::vector<uint8_t> bytes = std::vector<uint8_t>(chunkSize);
   std::wstring text;  // decoded, not yet handed over from offset on
   size_t offset = 0;
   bool ended = false;
-  wchar_t lastHandedOver = 0;
-  uint64_t cost = 0;
+  TPlainTextCounter counter;
+  TContentCounts counts;
   DWORD failure = 0;
 
   // Decodes another chunk of the stream, dropping the text already handed over.
@@ -126,16 +131,6 @@ struct TPlainTextReader {
     }
   }
 
-  // CR, LF and CR LF each make one paragraph.
-  [[nodiscard]] uint64_t CostOf(const wchar_t* units, size_t count) {
-    uint64_t paragraphs = 0;
-    for (size_t i = 0; i < count; ++i) {
-      if (units[i] == L'\r' || (units[i] == L'\n' && lastHandedOver != L'\r')) ++paragraphs;
-      lastHandedOver = units[i];
-    }
-    return count * kControlBytesPerCharacter + paragraphs * kControlBytesPerParagraph;
-  }
-
   DWORD Fill(BYTE* buffer, size_t size, LONG* done) {
     // Two units ahead, so that the last one handed over can be checked against the next.
     while (!ended && text.size() - offset < 2) Decode();
@@ -149,8 +144,9 @@ struct TPlainTextReader {
       const wchar_t last = text[offset + count - 1];
       if (last == L'\r' || IsHighSurrogate(last)) --count;
     }
-    cost += CostOf(text.data() + offset, count);
-    if (cost > budget) return kOverBudget;
+    counter.Count({text.data() + offset, count});
+    counts = counter.Counts();
+    if (!budget.Admits(counts)) return kOverBudget;
     std::copy_n(text.data() + offset, count, reinterpret_cast<wchar_t*>(buffer));
     offset += count;
     *done = static_cast<LONG>(count * sizeof(wchar_t));
@@ -164,29 +160,28 @@ uint64_t StreamInMemoryBudget() {
   MEMORYSTATUSEX status{.dwLength = sizeof status};
   const uint64_t free =
       GlobalMemoryStatusEx(&status) ? status.ullAvailVirtual : kFallbackAddressSpace;
-  return free / 4 * 3;
+  const uint64_t reserve = std::max(free / 16, kLeastReserve);
+  return free > reserve ? free - reserve : 0;
 }
 
-bool StreamInRtf(HWND richEdit, TStream& stream, const TRtfChunkFilter& filter,
-                 const TStreamInOptions& options) {
+TStreamInResult StreamInRtf(HWND richEdit, TStream& stream, const TRtfChunkFilter& filter,
+                            const TStreamInOptions& options) {
   TRtfReader reader{.stream = stream,
                     .filter = filter,
                     .chunkSize = std::max<size_t>(options.ChunkSize, 1),
-                    .budget = BudgetOf(options)};
-  const auto limit = static_cast<LPARAM>(
-      std::min<uint64_t>(reader.budget / kControlBytesPerCharacter, 0x7FFFFFFE));
-  if (SendMessageW(richEdit, EM_GETLIMITTEXT, 0, 0) < limit)
-    SendMessageW(richEdit, EM_EXLIMITTEXT, 0, limit);
-  return StreamIn(richEdit, SF_RTF, reader);
+                    .budget = TBudget(options)};
+  if (SendMessageW(richEdit, EM_GETLIMITTEXT, 0, 0) < kRichEditTextLimit)
+    SendMessageW(richEdit, EM_EXLIMITTEXT, 0, kRichEditTextLimit);
+  return StreamIn(richEdit, SF_RTF, reader, options);
 }
 
-bool StreamInPlainText(HWND richEdit, TStream& stream, TTextEncoding encoding,
-                       const TStreamInOptions& options) {
+TStreamInResult StreamInPlainText(HWND richEdit, TStream& stream, TTextEncoding encoding,
+                                  const TStreamInOptions& options) {
   TPlainTextReader reader{.stream = stream,
                           .decoder = TIncrementalDecoder(encoding, options.CodePage),
                           .chunkSize = std::max<size_t>(options.ChunkSize, 1),
-                          .budget = BudgetOf(options)};
-  return StreamIn(richEdit, SF_TEXT | SF_UNICODE, reader);
+                          .budget = TBudget(options)};
+  return StreamIn(richEdit, SF_TEXT | SF_UNICODE, reader, options);
 }
 
 }  // namespace vcl

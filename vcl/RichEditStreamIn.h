@@ -10,52 +10,65 @@
 
 #include <windows.h>
 
+#include "ContentCost.h"
 #include "Streams.h"
 #include "TextEncoding.h"
 
 namespace vcl {
 
-// Sees each chunk of an RTF document before the control does; returning false rejects the
-// document, and the pass fails.
-using TRtfChunkFilter = std::function<bool(std::span<const uint8_t> chunk)>;
+// Sees each chunk of an RTF document before the control does, and sets counts to what the engine
+// will have built from the document so far; returning false rejects the document, and the pass
+// fails.
+using TRtfChunkFilter = std::function<bool(std::span<const uint8_t> chunk, TContentCounts& counts)>;
 
 // The most bytes read from the stream at a time.
 inline constexpr size_t kStreamInChunkSize = 64 * 1024;
 
-// What the control's content costs in address space, as an upper bound: every character, and
-// every paragraph on top. RTF is counted before it is parsed: each byte as a character, and
-// each backslash as a paragraph, since only control words and symbols make paragraphs and runs.
-inline constexpr uint64_t kControlBytesPerCharacter = 34;
-inline constexpr uint64_t kControlBytesPerParagraph = 2450;
+// The control's text limit while an RTF pass streams: as much as it can hold. Windows cuts RTF at
+// the limit (32767 characters unless raised); Wine never does.
+inline constexpr LPARAM kRichEditTextLimit = 0x7FFFFFFE;
 
 struct TStreamInOptions {
   size_t ChunkSize = kStreamInChunkSize;
-  // The most address space the control may take for the document, estimated with the costs
-  // above; 0 means StreamInMemoryBudget() at the start of the pass.
+  // The most address space that the control may take for the document; 0 means
+  // StreamInMemoryBudget() at the start of the pass.
   uint64_t MemoryBudget = 0;
+  // What the control's content costs; null means ContentCostsForThisEngine(). Without measured
+  // costs there is no budget: only the engine itself refuses a document.
+  const TContentCosts* Costs = nullptr;
   // For plain text in the ANSI code page; CP_ACP is the system's.
   UINT CodePage = CP_ACP;
+  // When set, receives what the pass counted of the document (RTF: what the filter counted).
+  TContentCounts* Counted = nullptr;
 };
 
-// How much address space a document may take: three quarters of what is free now. The control
-// does not fail cleanly when memory runs out, it crashes; a pass whose document is estimated to
-// need more fails instead, so that the document is reported as unreadable.
+enum class TStreamInResult : uint8_t {
+  Loaded,      // the control reports no error
+  Failed,      // the control reported an error, the filter rejected a chunk or a read failed
+  OverBudget,  // the document would take more address space than the budget
+};
+
+// How much address space a document may take: what is free now, less a sixteenth of it (at least
+// 64 MB) for the rest of the program. The control does not fail cleanly when memory runs out, it
+// crashes; a pass whose document is estimated to need more fails instead, so that the document
+// is reported as unreadable.
 [[nodiscard]] uint64_t StreamInMemoryBudget();
 
 // Replaces the control's content with the RTF document read from the stream's position to its
 // end, the bytes unconverted (EM_STREAMIN, SF_RTF). Raises the control's text limit first, if
-// it is lower, to the characters that the budget admits: Windows cuts RTF at the limit (32767
-// characters unless raised). Returns true when the control reports no error. A read error, a
-// chunk that the filter rejects, or a document over the budget makes the pass fail; the
-// control then keeps whatever it had parsed, which the caller replaces or clears.
-[[nodiscard]] bool StreamInRtf(HWND richEdit, TStream& stream, const TRtfChunkFilter& filter = {},
-                               const TStreamInOptions& options = {});
+// it is lower, to kRichEditTextLimit. A read error, a chunk that the filter rejects, or a
+// document over the budget (as the filter counts it: without a filter there is none) makes the
+// pass fail; the control then keeps whatever it had parsed, which the caller replaces or clears.
+[[nodiscard]] TStreamInResult StreamInRtf(HWND richEdit, TStream& stream,
+                                          const TRtfChunkFilter& filter = {},
+                                          const TStreamInOptions& options = {});
 
 // Replaces the control's content with the plain text read from the stream's position to its
 // end, decoded from the encoding into UTF-16 (EM_STREAMIN, SF_TEXT | SF_UNICODE). A leading
-// byte-order mark is not part of the text. Returns true when the control reports no error;
-// a read error or a text over the budget makes the pass fail.
-[[nodiscard]] bool StreamInPlainText(HWND richEdit, TStream& stream, TTextEncoding encoding,
-                                     const TStreamInOptions& options = {});
+// byte-order mark is not part of the text. A read error or a text over the budget makes the
+// pass fail, the control keeping what came before.
+[[nodiscard]] TStreamInResult StreamInPlainText(HWND richEdit, TStream& stream,
+                                                TTextEncoding encoding,
+                                                const TStreamInOptions& options = {});
 
 }  // namespace vcl

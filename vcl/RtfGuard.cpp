@@ -1,10 +1,13 @@
 #include "RtfGuard.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <string_view>
 
 #include <windows.h>
+
+#include "SystemLibrary.h"
 
 namespace vcl {
 
@@ -24,11 +27,27 @@ int HexValue(uint8_t c) {
   return -1;
 }
 
-constexpr uint64_t kLargestParameter = 2147483647;  // and -2147483648 below zero
+// A parameter is followed only this far: above it, every check that reads one refuses anyway.
+constexpr uint64_t kParameterCeiling = uint64_t{1} << 40;
+
+// Whether the byte begins a double-byte character in the code page (the four of Windows whose
+// characters take two bytes).
+bool IsLeadByte(uint32_t codePage, uint8_t c) {
+  switch (codePage) {
+    case 932:
+      return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    case 936:
+    case 949:
+    case 950:
+      return c >= 0x81 && c <= 0xFE;
+    default:
+      return false;
+  }
+}
 
 }  // namespace
 
-TRtfLimits RtfFormatLimits() {
+TRtfLimits NoRtfLimits() {
   return {};
 }
 
@@ -55,10 +74,18 @@ TRtfLimits RtfFormatLimits() {
 //   braces crashes like groups 41 deep.
 // - \itapN (table nesting): 8000 loads in 11 s, the time growing with the square of N; from
 //   about 1 million the engine crashes. The control documents nesting up to 15 levels.
-// - A control word of 1034 letters or a parameter of 1029 digits loads, one more hangs the
-//   engine (heap overflow of its token buffer): the format's limits lie far below.
+// - A control word and its parameter share one token buffer of about 1032 bytes: a word of 1034
+//   letters loads and one of 1035 hangs the engine (heap overflow), as do \fs with 1030 digits,
+//   or 500 letters with 532 digits. We allow 256 letters and 256 digits, a token of at most 514
+//   bytes: half the distance, and far more than any real word (a few dozen letters) or
+//   parameter (11 characters). A parameter beyond 32 bits loads ("\fs12345678901").
+// - The engine stops at the closing brace of the document's outermost group: groups nested 100
+//   deep, a control word of 5000 letters or a font table with a name of 5000 bytes after it
+//   load, so the check ends there too.
 TRtfLimits WineRichEditLimits() {
   TRtfLimits limits;
+  limits.MaxControlWordLetters = 256;
+  limits.MaxParameterDigits = 256;
   limits.MaxGroupDepth = 32;
   limits.MaxNameBytes = 512;
   limits.MaxTableNesting = 15;
@@ -69,9 +96,7 @@ TRtfLimits WineRichEditLimits() {
 }
 
 TRtfLimits RtfLimitsForThisEngine() {
-  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  const bool onWine = ntdll && GetProcAddress(ntdll, "wine_get_version");
-  return onWine ? WineRichEditLimits() : RtfFormatLimits();
+  return RunsOnWine() ? WineRichEditLimits() : NoRtfLimits();
 }
 
 TRtfGuard::TRtfGuard(const TRtfLimits& limits) : limits_(limits) {
@@ -82,7 +107,7 @@ TRtfGuard::TRtfGuard(const TRtfLimits& limits) : limits_(limits) {
 }
 
 bool TRtfGuard::Accept(std::span<const uint8_t> chunk) {
-  if (violation_ == TRtfViolation::None) Scan(chunk);
+  if (violation_ == TRtfViolation::None && !ended_) Scan(chunk);
   return violation_ == TRtfViolation::None;
 }
 
@@ -94,7 +119,7 @@ void TRtfGuard::Fail(TRtfViolation violation) {
 void TRtfGuard::Scan(std::span<const uint8_t> chunk) {
   const uint8_t* p = chunk.data();
   const uint8_t* const end = p + chunk.size();
-  while (p < end && violation_ == TRtfViolation::None) {
+  while (p < end && violation_ == TRtfViolation::None && !ended_) {
     if (scan_ == TScan::Text)
       ScanText(p, end);
     else if (scan_ == TScan::Binary)
@@ -114,7 +139,9 @@ bool TRtfGuard::ScanControl(uint8_t c) {
     case TScan::Letters:
       if (IsLetter(c)) {
         if (letters_ < sizeof wordStart_) wordStart_[letters_] = static_cast<char>(c);
-        if (++letters_ > limits_.MaxControlWordLetters) Fail(TRtfViolation::ControlWordTooLong);
+        if (letters_ < UINT32_MAX) ++letters_;
+        if (limits_.MaxControlWordLetters != 0 && letters_ > limits_.MaxControlWordLetters)
+          Fail(TRtfViolation::ControlWordTooLong);
         return true;
       }
       IdentifyWord();
@@ -160,21 +187,29 @@ void TRtfGuard::ScanBackslash(uint8_t c) {
     scan_ = TScan::Hex1;
   } else {
     scan_ = TScan::Text;
-    if (c == '{' || c == '}' || c == '\\')
-      OnText(c);
-    else
-      OnControl(c == '*' ? TToken::Star : TToken::Symbol);
+    if (c == '{' || c == '}' || c == '\\') {
+      OnText(c, false);
+    } else if (c == '*') {
+      OnControl(TToken::Star);
+    } else {
+      OnControl(TToken::Symbol);
+      // A backslash before a line end ends a paragraph; other symbols (\~, \-, \_, \: and the
+      // like) stand for a character.
+      if (c == '\r' || c == '\n')
+        CountParagraphs(1);
+      else
+        CountCharacter(ScriptOf(c == '~' ? 0xA0 : c == '-' ? 0xAD : c == '_' ? 0x2011 : c));
+    }
   }
 }
 
 bool TRtfGuard::ScanDigit(uint8_t c) {
-  if (++digits_ > limits_.MaxParameterDigits) {
+  if (digits_ < UINT32_MAX) ++digits_;
+  if (limits_.MaxParameterDigits != 0 && digits_ > limits_.MaxParameterDigits) {
     Fail(TRtfViolation::ParameterTooLong);
     return true;
   }
-  magnitude_ = magnitude_ * 10 + (c - '0');
-  if (magnitude_ > kLargestParameter + (negative_ ? 1 : 0))
-    Fail(TRtfViolation::ParameterOutOfRange);
+  if (magnitude_ < kParameterCeiling) magnitude_ = magnitude_ * 10 + (c - '0');
   // Checked digit by digit: if the next chunk is refused, the engine still ends the word at the
   // end of the stream and acts on it.
   if (word_ == TWord::Itap && !negative_ && limits_.MaxTableNesting != 0 &&
@@ -190,7 +225,7 @@ void TRtfGuard::ScanHex(uint8_t high, uint8_t low) {
     // The engine takes both bytes and ends whatever it was reading; inside a table we cannot
     // follow where its reader goes from there.
     if (reader_ != TReader::None) Fail(TRtfViolation::TableMalformed);
-    OnText('?');
+    OnText('?', false);
     return;
   }
   const auto value = static_cast<uint8_t>(h * 16 + l);
@@ -198,7 +233,7 @@ void TRtfGuard::ScanHex(uint8_t high, uint8_t low) {
   if (value == '\r' || value == '\n' || value == '\0')
     OnDiscardedText();
   else
-    OnText(value);
+    OnText(value, true);
 }
 
 void TRtfGuard::SkipBinary(const uint8_t*& p, const uint8_t* end) {
@@ -210,9 +245,9 @@ void TRtfGuard::SkipBinary(const uint8_t*& p, const uint8_t* end) {
 }
 
 // Plain text up to the next backslash. Runs of ordinary bytes outside the tables and the \uN
-// skip need no attention, so they are passed over without a call per byte.
+// skip need no attention, so they are counted and passed over without a call per byte.
 void TRtfGuard::ScanText(const uint8_t*& p, const uint8_t* end) {
-  while (p < end && violation_ == TRtfViolation::None) {
+  while (p < end && violation_ == TRtfViolation::None && !ended_) {
     const uint8_t c = *p++;
     switch (c) {
       case '\\':
@@ -234,14 +269,18 @@ void TRtfGuard::ScanText(const uint8_t*& p, const uint8_t* end) {
         // treating it as a character could end the skip before a group that the engine counts
         // twice.
         if (reader_ != TReader::None) ReadTable(TToken::Symbol);
+        fallbackLeft_ = 0;
+        CountTab();
         break;
       default:
-        if (reader_ == TReader::None && skipWindow_ == 0) {
+        if (reader_ == TReader::None && skipWindow_ == 0 && fallbackLeft_ == 0) {
+          const uint8_t* const start = p - 1;
           while (p < end && *p != '\\' && *p != '{' && *p != '}' && *p != '\r' && *p != '\n' &&
                  *p != '\0' && *p != '\t')
             ++p;
+          CountText(start, p);
         } else {
-          OnText(c);
+          OnText(c, false);
         }
         break;
     }
@@ -249,23 +288,53 @@ void TRtfGuard::ScanText(const uint8_t*& p, const uint8_t* end) {
 }
 
 void TRtfGuard::IdentifyWord() {
+  struct TNamedWord {
+    std::string_view name;
+    TWord word;
+  };
+  static constexpr TNamedWord kWords[] = {
+      {"f", TWord::F},
+      {"u", TWord::U},
+      {"uc", TWord::Uc},
+      {"bin", TWord::Bin},
+      {"itap", TWord::Itap},
+      {"fonttbl", TWord::FontTable},
+      {"stylesheet", TWord::StyleSheet},
+      {"ansicpg", TWord::AnsiCodePage},
+      // \line makes a line break within the paragraph, which costs the engine about as much.
+      {"par", TWord::Paragraph},
+      {"sect", TWord::Paragraph},
+      {"page", TWord::Paragraph},
+      {"line", TWord::Paragraph},
+      {"cell", TWord::Paragraph},
+      {"nestcell", TWord::Paragraph},
+      {"row", TWord::Row},
+      {"nestrow", TWord::Row},
+      {"tab", TWord::Tab},
+      {"emdash", TWord::Character},
+      {"endash", TWord::Character},
+      {"emspace", TWord::Character},
+      {"enspace", TWord::Character},
+      {"qmspace", TWord::Character},
+      {"bullet", TWord::Character},
+      {"lquote", TWord::Character},
+      {"rquote", TWord::Character},
+      {"ldblquote", TWord::Character},
+      {"rdblquote", TWord::Character},
+      {"zwj", TWord::Character},
+      {"zwnj", TWord::Character},
+      {"ltrmark", TWord::Character},
+      {"rtlmark", TWord::Character},
+  };
   word_ = TWord::Other;
   if (letters_ > sizeof wordStart_) return;
   const std::string_view name(wordStart_, letters_);
-  if (name == "f")
-    word_ = TWord::F;
-  else if (name == "u")
-    word_ = TWord::U;
-  else if (name == "uc")
-    word_ = TWord::Uc;
-  else if (name == "bin")
-    word_ = TWord::Bin;
-  else if (name == "itap")
-    word_ = TWord::Itap;
-  else if (name == "fonttbl")
-    word_ = TWord::FontTable;
-  else if (name == "stylesheet")
-    word_ = TWord::StyleSheet;
+  for (const TNamedWord& known : kWords) {
+    if (known.name == name) {
+      word_ = known.word;
+      return;
+    }
+  }
 }
 
 // The byte after a control word: a space is its delimiter and belongs to it; anything else is
@@ -280,14 +349,23 @@ void TRtfGuard::ActOnControlWord() {
   const bool hasParameter = digits_ > 0;
   const TReader readerBefore = reader_;
   OnControl(TToken::Word);
+  ++counts_.ControlWords;
   switch (word_) {
     case TWord::U:
+      // \uN is a signed 16-bit value: a negative N stands for N + 65536.
+      CountCharacter(ScriptOf(static_cast<wchar_t>(static_cast<uint16_t>(
+          negative_ ? 65536 - static_cast<uint32_t>(magnitude_ & 0xFFFF) : magnitude_))));
       if (limits_.GroupAfterUnicodeCountsTwice) skipWindow_ = unicodeSkip_;
+      // The fallback characters that follow are not text; with the count unknown they are
+      // counted as text.
+      fallbackLeft_ = unicodeSkip_ == UINT32_MAX ? 0 : unicodeSkip_;
       break;
     case TWord::Uc:
       // A missing or negative count is taken as the longest skip: the safe side for the count
       // of groups.
-      unicodeSkip_ = hasParameter && !negative_ ? static_cast<uint32_t>(magnitude_) : UINT32_MAX;
+      unicodeSkip_ = hasParameter && !negative_
+                         ? static_cast<uint32_t>(std::min<uint64_t>(magnitude_, UINT32_MAX - 1))
+                         : UINT32_MAX;
       break;
     case TWord::Bin:
       if (!limits_.BinaryPayloadIsRtf && hasParameter && !negative_ && magnitude_ > 0) {
@@ -301,7 +379,26 @@ void TRtfGuard::ActOnControlWord() {
       if (readerBefore == TReader::None && limits_.MaxNameBytes != 0)
         StartTable(word_ == TWord::FontTable ? TTableKind::Fonts : TTableKind::Styles);
       break;
+    case TWord::AnsiCodePage:
+      if (hasParameter && !negative_) {
+        codePage_ = static_cast<uint32_t>(std::min<uint64_t>(magnitude_, UINT32_MAX));
+        std::fill(std::begin(highByteScripts_), std::end(highByteScripts_), 0);
+      }
+      break;
+    case TWord::Paragraph:
+      CountParagraphs(1);
+      break;
+    case TWord::Row:
+      CountParagraphs(2);
+      break;
+    case TWord::Tab:
+      CountTab();
+      break;
+    case TWord::Character:
+      CountCharacter(0);  // dashes, spaces, quotes and marks go with the text around them
+      break;
     default:
+      CountFormatChange();
       break;
   }
 }
@@ -309,9 +406,13 @@ void TRtfGuard::ActOnControlWord() {
 void TRtfGuard::OnOpen() {
   const bool countsTwice = skipWindow_ > 0;
   skipWindow_ = 0;
+  fallbackLeft_ = 0;
+  EndDoubleByte();
+  ++counts_.Groups;
   for (int i = countsTwice ? 2 : 1; i > 0; --i) {
     if (engineDepth_ < std::size(savedUnicodeSkip_)) savedUnicodeSkip_[engineDepth_] = unicodeSkip_;
     ++engineDepth_;
+    if (engineDepth_ < 64) formatChangedAt_ &= ~(uint64_t{1} << engineDepth_);
   }
   if (limits_.MaxGroupDepth != 0 && engineDepth_ > limits_.MaxGroupDepth)
     Fail(TRtfViolation::GroupsTooDeep);
@@ -320,17 +421,29 @@ void TRtfGuard::OnOpen() {
 
 void TRtfGuard::OnClose() {
   skipWindow_ = 0;
+  fallbackLeft_ = 0;
+  EndDoubleByte();
   if (reader_ != TReader::None) ReadTable(TToken::Close);
   // A closing brace never closes more than one level, even right after \uN: the engine makes up
   // for its second look at it.
   if (engineDepth_ > 0) {
+    // The format goes back to what it was outside the group: text after it is a new run if the
+    // group changed it.
+    if (engineDepth_ >= 64 || (formatChangedAt_ >> engineDepth_) & 1) runs_.Break();
     --engineDepth_;
     if (engineDepth_ < std::size(savedUnicodeSkip_)) unicodeSkip_ = savedUnicodeSkip_[engineDepth_];
+    if (engineDepth_ == 0) ended_ = true;
   }
 }
 
-void TRtfGuard::OnText(uint8_t value) {
+void TRtfGuard::OnText(uint8_t value, bool escapedByte) {
   if (skipWindow_ > 0) --skipWindow_;
+  if (fallbackLeft_ > 0)
+    --fallbackLeft_;
+  else if (escapedByte)
+    CountEscapedByte(value);
+  else
+    CountByte(value);
   if (reader_ != TReader::None) ReadTable(value == ';' ? TToken::Semicolon : TToken::Text);
 }
 
@@ -339,7 +452,92 @@ void TRtfGuard::OnDiscardedText() {}
 
 void TRtfGuard::OnControl(TToken token) {
   skipWindow_ = 0;
+  fallbackLeft_ = 0;
+  EndDoubleByte();
   if (reader_ != TReader::None) ReadTable(token);
+}
+
+void TRtfGuard::CountCharacter(uint16_t script) {
+  EndDoubleByte();
+  ++counts_.Characters;
+  counts_.Runs += runs_.Add(script);
+}
+
+// A byte of text, as it stands or written as \'hh outside a double-byte character.
+void TRtfGuard::CountByte(uint8_t value) {
+  CountCharacter(ScriptOfByte(value));
+}
+
+// A run of text bytes as they stand.
+void TRtfGuard::CountText(const uint8_t* from, const uint8_t* to) {
+  EndDoubleByte();
+  counts_.Characters += static_cast<uint64_t>(to - from);
+  // Locals, which the bytes cannot alias, keep the loop out of memory.
+  TRunTracker runs = runs_;
+  uint64_t started = 0;
+  for (; from < to; ++from) started += runs.Add(ScriptOfByte(*from));
+  runs_ = runs;
+  counts_.Runs += started;
+}
+
+// A byte written as \'hh: in a double-byte code page, two of them make one character.
+void TRtfGuard::CountEscapedByte(uint8_t value) {
+  if (leadByte_ != 0) {
+    const char pair[2] = {static_cast<char>(leadByte_), static_cast<char>(value)};
+    leadByte_ = 0;
+    wchar_t unit = 0;
+    const bool decoded = MultiByteToWideChar(codePage_, 0, pair, 2, &unit, 1) == 1;
+    CountCharacter(decoded ? ScriptOf(unit) : 0);
+  } else if (IsLeadByte(codePage_, value)) {
+    EndDoubleByte();
+    leadByte_ = value;
+  } else {
+    CountByte(value);
+  }
+}
+
+// A lead byte that no second byte followed is a character of its own.
+void TRtfGuard::EndDoubleByte() {
+  if (leadByte_ == 0) return;
+  leadByte_ = 0;
+  CountCharacter(0);
+}
+
+uint16_t TRtfGuard::ScriptOfByte(uint8_t value) {
+  static const std::array<uint16_t, 0x80> kAscii = [] {
+    std::array<uint16_t, 0x80> scripts{};
+    for (wchar_t c = 0; c < 0x80; ++c) scripts[c] = ScriptOf(c);
+    return scripts;
+  }();
+  if (value < 0x80) return kAscii[value];
+  uint16_t& script = highByteScripts_[value - 0x80];
+  if (script == 0) {
+    const char byte = static_cast<char>(value);
+    wchar_t unit = 0;
+    const bool decoded = MultiByteToWideChar(codePage_, 0, &byte, 1, &unit, 1) == 1;
+    // A byte that decodes to a character without a script is looked up again: rare.
+    script = decoded ? ScriptOf(unit) : 0;
+  }
+  return script;
+}
+
+void TRtfGuard::CountParagraphs(uint64_t paragraphs) {
+  EndDoubleByte();
+  counts_.Paragraphs += paragraphs;
+  runs_.Break();
+}
+
+void TRtfGuard::CountTab() {
+  EndDoubleByte();
+  ++counts_.Characters;
+  ++counts_.Runs;
+  runs_.Break();
+}
+
+// Any other control word may change the character format: the text after it may start a run.
+void TRtfGuard::CountFormatChange() {
+  runs_.Break();
+  if (engineDepth_ < 64) formatChangedAt_ |= uint64_t{1} << engineDepth_;
 }
 
 void TRtfGuard::StartTable(TTableKind kind) {
@@ -536,10 +734,14 @@ void TRtfGuard::ReadStyleSheet(TToken token) {
   }
 }
 
-std::function<bool(std::span<const uint8_t>)> RtfGuardFilter(const TRtfLimits& limits) {
-  return [guard = TRtfGuard(limits)](std::span<const uint8_t> chunk) mutable {
-    return guard.Accept(chunk);
-  };
+std::function<bool(std::span<const uint8_t>, TContentCounts&)> RtfGuardFilter(
+    const TRtfLimits& limits) {
+  return
+      [guard = TRtfGuard(limits)](std::span<const uint8_t> chunk, TContentCounts& counts) mutable {
+        const bool accepted = guard.Accept(chunk);
+        counts = guard.Counts();
+        return accepted;
+      };
 }
 
 }  // namespace vcl

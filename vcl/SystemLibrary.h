@@ -23,4 +23,11 @@ VCL_EXCEPTION(ELibraryLoadError, Exception);
 // Raises ELibraryLoadError when it cannot be loaded; a later call tries again.
 HMODULE LoadRichEditLibrary();
 
+// True when the program runs on Wine (its ntdll exports wine_get_version): the rich-edit engine
+// is then Wine's, whose limits and costs were measured.
+[[nodiscard]] inline bool RunsOnWine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
 }  // namespace vcl

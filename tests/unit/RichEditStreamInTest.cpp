@@ -6,18 +6,33 @@
 #include <richedit.h>
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "Exceptions.h"
+#include "RtfGuard.h"
 #include "SystemLibrary.h"
+#include "TestStreams.h"
+
+namespace vcl {
+// Failures name the pass's result.
+void PrintTo(TStreamInResult result, std::ostream* out) {
+  *out << (result == TStreamInResult::Loaded   ? "Loaded"
+           : result == TStreamInResult::Failed ? "Failed"
+                                               : "OverBudget");
+}
+}  // namespace vcl
 
 namespace {
 
+using testing_streams::Bytes;
+using testing_streams::TFailingStream;
+using vcl::TStreamInResult;
 using vcl::TTextEncoding;
-using Bytes = std::vector<uint8_t>;
+
+constexpr TStreamInResult kLoaded = TStreamInResult::Loaded;
+constexpr TStreamInResult kFailed = TStreamInResult::Failed;
+constexpr TStreamInResult kOverBudget = TStreamInResult::OverBudget;
 
 struct TWindowDestroyer {
   void operator()(HWND window) const { DestroyWindow(window); }
@@ -75,62 +90,6 @@ std::string Shown(const std::wstring& text) {
   return shown;
 }
 
-// Serves bytes and fails with an exception once failAt bytes have been read.
-class TFailingStream final : public vcl::TStream {
- public:
-  enum class TFailure { ReadError, OtherException, NotAnException };
-
-  TFailingStream(Bytes bytes, size_t failAt, TFailure failure = TFailure::ReadError)
-      : bytes_(std::move(bytes)), failAt_(failAt), failure_(failure) {}
-
-  size_t Read(void* buffer, size_t count) override {
-    if (position_ >= failAt_) Fail();
-    const size_t n = std::min({count, bytes_.size() - position_, failAt_ - position_});
-    std::copy_n(bytes_.data() + position_, n, static_cast<uint8_t*>(buffer));
-    position_ += n;
-    return n;
-  }
-  int64_t Seek(int64_t position) override {
-    position_ = static_cast<size_t>(position);
-    return position;
-  }
-  int64_t Position() override { return static_cast<int64_t>(position_); }
-  int64_t Size() override { return static_cast<int64_t>(bytes_.size()); }
-
- private:
-  [[noreturn]] void Fail() {
-    switch (failure_) {
-      case TFailure::ReadError:
-        vcl::Raise<vcl::EReadError>(L"read error");
-      case TFailure::OtherException:
-        throw std::runtime_error("device gone");
-      case TFailure::NotAnException:
-        throw 42;
-    }
-    throw 0;
-  }
-
-  Bytes bytes_;
-  size_t failAt_;
-  TFailure failure_;
-  size_t position_ = 0;
-};
-
-// What the editor's line list does with a document: probe the mark, try RTF, then plain text
-// from the same position. Returns which pass loaded it: "rtf", "plain" or "none".
-std::string LoadLikeTheEditor(HWND richEdit, vcl::TStream& stream,
-                              const vcl::TStreamInOptions& options = {}) {
-  const int64_t start = stream.Position();
-  uint8_t head[3] = {};
-  const size_t headSize = stream.Read(head, sizeof head);
-  const vcl::TByteOrderMark mark = vcl::ProbeByteOrderMark({head, headSize});
-  stream.Seek(start);
-  if (vcl::StreamInRtf(richEdit, stream, {}, options)) return "rtf";
-  stream.Seek(start);
-  if (vcl::StreamInPlainText(richEdit, stream, mark.Encoding, options)) return "plain";
-  return "none";
-}
-
 const size_t kChunkSizes[] = {1, 2, 3, 5, 7, 4096, vcl::kStreamInChunkSize};
 
 // --- The RTF pass ----------------------------------------------------------------------------
@@ -146,7 +105,7 @@ TEST(RichEditStreamIn, RtfReadsBackFormatted) {
     const auto richEdit = NewRichEdit();
     SetWindowTextW(richEdit.get(), L"old content");
     vcl::TBytesStream stream(document.data(), document.size());
-    ASSERT_TRUE(vcl::StreamInRtf(richEdit.get(), stream, {}, {.ChunkSize = chunkSize}))
+    ASSERT_EQ(vcl::StreamInRtf(richEdit.get(), stream, {}, {.ChunkSize = chunkSize}), kLoaded)
         << "chunk size " << chunkSize;
     EXPECT_EQ(Shown(TextOf(richEdit.get())), "plain bold plain") << "chunk size " << chunkSize;
     for (const auto& run : runs) {
@@ -178,7 +137,7 @@ TEST(RichEditStreamIn, RtfPassFailsForOtherText) {
   for (const auto& c : cases) {
     const auto richEdit = NewRichEdit();
     vcl::TBytesStream stream(c.bytes.data(), c.bytes.size());
-    EXPECT_FALSE(vcl::StreamInRtf(richEdit.get(), stream)) << c.name;
+    EXPECT_EQ(vcl::StreamInRtf(richEdit.get(), stream), kFailed) << c.name;
   }
 }
 
@@ -188,7 +147,7 @@ TEST(RichEditStreamIn, RtfLongerThanTheDefaultLimitLoadsWhole) {
   const Bytes document = BytesOf("{\\rtf1\\ansi " + letters + "}");
   const auto richEdit = NewRichEdit();
   vcl::TBytesStream stream(document.data(), document.size());
-  ASSERT_TRUE(vcl::StreamInRtf(richEdit.get(), stream));
+  ASSERT_EQ(vcl::StreamInRtf(richEdit.get(), stream), kLoaded);
   EXPECT_EQ(TextOf(richEdit.get()).size(), letters.size());
 }
 
@@ -203,12 +162,12 @@ TEST(RichEditStreamIn, RtfFilterSeesEveryChunkAndCanReject) {
   {
     const auto richEdit = NewRichEdit();
     vcl::TBytesStream stream(document.data(), document.size());
-    const auto record = [&](std::span<const uint8_t> chunk) {
+    const auto record = [&](std::span<const uint8_t> chunk, vcl::TContentCounts&) {
       seen.insert(seen.end(), chunk.begin(), chunk.end());
       ++chunks;
       return true;
     };
-    ASSERT_TRUE(vcl::StreamInRtf(richEdit.get(), stream, record));
+    ASSERT_EQ(vcl::StreamInRtf(richEdit.get(), stream, record), kLoaded);
     EXPECT_TRUE(seen == document) << "seen " << seen.size() << " bytes of " << document.size();
     ASSERT_GE(chunks, 3u) << "the document should take several chunks";
   }
@@ -216,8 +175,10 @@ TEST(RichEditStreamIn, RtfFilterSeesEveryChunkAndCanReject) {
     const auto richEdit = NewRichEdit();
     vcl::TBytesStream stream(document.data(), document.size());
     size_t call = 0;
-    const auto reject = [&](std::span<const uint8_t>) { return call++ != rejected; };
-    EXPECT_FALSE(vcl::StreamInRtf(richEdit.get(), stream, reject))
+    const auto reject = [&](std::span<const uint8_t>, vcl::TContentCounts&) {
+      return call++ != rejected;
+    };
+    EXPECT_EQ(vcl::StreamInRtf(richEdit.get(), stream, reject), kFailed)
         << "chunk " << rejected << " of " << chunks << " rejected";
   }
 }
@@ -266,8 +227,9 @@ TEST(RichEditStreamIn, PlainTextDecodesEachEncodingWithoutTheMark) {
       const auto richEdit = NewRichEdit();
       SetWindowTextW(richEdit.get(), L"old content");
       vcl::TBytesStream stream(c.bytes.data(), c.bytes.size());
-      ASSERT_TRUE(vcl::StreamInPlainText(richEdit.get(), stream, encoding,
-                                         {.ChunkSize = chunkSize, .CodePage = c.codePage}))
+      ASSERT_EQ(vcl::StreamInPlainText(richEdit.get(), stream, encoding,
+                                       {.ChunkSize = chunkSize, .CodePage = c.codePage}),
+                kLoaded)
           << c.name << ", chunk size " << chunkSize;
       EXPECT_EQ(Shown(TextOf(richEdit.get())), Shown(c.text))
           << c.name << ", chunk size " << chunkSize;
@@ -298,8 +260,9 @@ TEST(RichEditStreamIn, LineBreaksSurviveChunkSeams) {
     for (const size_t chunkSize : {size_t{1}, vcl::kStreamInChunkSize}) {
       const auto richEdit = NewRichEdit();
       vcl::TBytesStream stream(document.data(), document.size());
-      ASSERT_TRUE(vcl::StreamInPlainText(richEdit.get(), stream, TTextEncoding::Ansi,
-                                         {.ChunkSize = chunkSize, .CodePage = 1252}))
+      ASSERT_EQ(vcl::StreamInPlainText(richEdit.get(), stream, TTextEncoding::Ansi,
+                                       {.ChunkSize = chunkSize, .CodePage = 1252}),
+                kLoaded)
           << c.name;
       EXPECT_EQ(SendMessageW(richEdit.get(), EM_GETLINECOUNT, 0, 0), c.lines)
           << c.name << ", chunk size " << chunkSize;
@@ -332,79 +295,130 @@ TEST(RichEditStreamIn, ReadErrorAnywhereFailsEitherPass) {
           const auto richEdit = NewRichEdit();
           TFailingStream stream(pass.document, failAt, failure);
           const vcl::TStreamInOptions options{.ChunkSize = chunkSize};
-          const bool loaded = pass.rtf ? vcl::StreamInRtf(richEdit.get(), stream, {}, options)
-                                       : vcl::StreamInPlainText(richEdit.get(), stream,
-                                                                TTextEncoding::Utf8, options);
-          EXPECT_FALSE(loaded) << pass.name << " failing after " << failAt << " bytes (failure "
-                               << static_cast<int>(failure) << ", chunk size " << chunkSize << ")";
+          const TStreamInResult result =
+              pass.rtf
+                  ? vcl::StreamInRtf(richEdit.get(), stream, {}, options)
+                  : vcl::StreamInPlainText(richEdit.get(), stream, TTextEncoding::Utf8, options);
+          EXPECT_EQ(result, kFailed)
+              << pass.name << " failing after " << failAt << " bytes (failure "
+              << static_cast<int>(failure) << ", chunk size " << chunkSize << ")";
         }
       }
     }
   }
 }
 
-// The whole load as the editor runs it: a document that cannot be read fails both passes.
-TEST(RichEditStreamIn, StreamFailingInBothPassesLoadsNothing) {
-  struct LoadCase {
+// A real device whose reads fail part-way: a pipe whose writer closes its end after half of the
+// document. ReadFile then reports ERROR_BROKEN_PIPE, which must never pass for the document's end.
+TEST(RichEditStreamIn, PipeClosedPartWayFailsEitherPass) {
+  std::string rtf = "{\\rtf1\\ansi ";
+  while (rtf.size() < 200'000) rtf += "a line of the document\\par\r\n";
+  rtf += "}";
+  std::string text;
+  while (text.size() < 200'000) text += "a line of the document\r\n";
+  struct PipeCase {
     const char* name;
-    Bytes document;
-    size_t failAt;
-    const char* loadedBy;
+    std::string document;
+    bool rtf;
   };
-  const Bytes rtf = BytesOf("{\\rtf1\\ansi one\\par two}");
-  const Bytes text = BytesOf("one\r\ntwo");
-  const LoadCase cases[] = {
-      {"RTF", rtf, SIZE_MAX, "rtf"},
-      {"plain text", text, SIZE_MAX, "plain"},
-      {"RTF failing at once", rtf, 0, "none"},
-      {"RTF failing in the header", rtf, 3, "none"},
-      {"RTF failing before its end", rtf, rtf.size() - 1, "none"},
-      {"plain text failing at once", text, 0, "none"},
-      {"plain text failing half-way", text, 4, "none"},
-      {"plain text failing before its end", text, text.size() - 1, "none"},
-  };
+  const PipeCase cases[] = {{"RTF", rtf, true}, {"plain text", text, false}};
   for (const auto& c : cases) {
-    const auto richEdit = NewRichEdit();
-    TFailingStream stream(c.document, c.failAt);
-    std::string loadedBy;
-    try {
-      loadedBy = LoadLikeTheEditor(richEdit.get(), stream);
-    } catch (const vcl::EReadError&) {
-      loadedBy = "none";  // the probe itself could not read
+    for (const size_t sent : {size_t{0}, c.document.size() / 2, c.document.size() - 1}) {
+      const auto richEdit = NewRichEdit();
+      testing_streams::TBrokenPipe pipe(Bytes(c.document.begin(), c.document.begin() + sent));
+      vcl::TFileStream stream(pipe.Name());
+      const TStreamInResult result =
+          c.rtf ? vcl::StreamInRtf(richEdit.get(), stream)
+                : vcl::StreamInPlainText(richEdit.get(), stream, TTextEncoding::Ansi);
+      EXPECT_EQ(result, kFailed) << c.name << ", the pipe closed after " << sent << " of "
+                                 << c.document.size() << " bytes";
     }
-    EXPECT_EQ(loadedBy, c.loadedBy) << c.name;
   }
 }
 
 // --- The memory budget -----------------------------------------------------------------------
 
-// A document whose estimated cost passes the budget fails the pass; one that meets it loads.
+// Costs that tell the things apart in the sum.
+const vcl::TContentCosts kCosts{.PerCharacter = 1,
+                                .PerParagraph = 100,
+                                .PerRun = 10'000,
+                                .PerControlWord = 1'000'000,
+                                .PerGroup = 100'000'000};
+
+// A document whose estimated cost passes the budget fails the pass with OverBudget; one that
+// meets it loads. Each pass counts what the engine builds: characters (not line breaks),
+// paragraphs, runs (a tab is one, a change of script starts one), and in RTF control words and
+// groups, as the guard counts them.
 TEST(RichEditStreamIn, DocumentOverTheBudgetFailsThePass) {
-  constexpr uint64_t kCharacter = vcl::kControlBytesPerCharacter;
-  constexpr uint64_t kParagraph = vcl::kControlBytesPerParagraph;
   struct BudgetCase {
     const char* name;
     Bytes document;
     bool rtf;
-    uint64_t cost;  // characters (RTF: bytes) and paragraphs (RTF: backslashes)
+    vcl::TContentCounts counts;
   };
   const BudgetCase cases[] = {
-      {"plain, CR LF one paragraph", BytesOf("ab\r\ncd"), false, 6 * kCharacter + kParagraph},
-      {"plain, lone CR, CR and LF three", BytesOf("ab\r\rcd\n"), false,
-       7 * kCharacter + 3 * kParagraph},
-      {"RTF", BytesOf("{\\rtf1 a\\par b}"), true, 15 * kCharacter + 2 * kParagraph},
+      {"plain, CR LF one paragraph", BytesOf("ab\r\ncd"), false, {4, 1, 2, 0, 0}},
+      {"plain, lone CR, CR and LF three", BytesOf("ab\r\rcd\n"), false, {4, 3, 2, 0, 0}},
+      {"plain, a tab is a run", BytesOf("a\tb"), false, {3, 0, 3, 0, 0}},
+      {"plain, punctuation among letters", BytesOf("ab,c d"), false, {6, 0, 3, 0, 0}},
+      {"plain, empty lines", BytesOf("\n\n\n"), false, {0, 3, 0, 0, 0}},
+      {"RTF", BytesOf("{\\rtf1 a\\par b}"), true, {2, 1, 2, 2, 1}},
+      {"RTF, bytes after the end", BytesOf("{\\rtf1 a}{{{{\\b more}"), true, {1, 0, 1, 1, 1}},
   };
   for (const auto& c : cases) {
-    for (const uint64_t budget : {c.cost, c.cost - 1}) {
+    const uint64_t cost = kCosts.Of(c.counts);
+    for (const uint64_t budget : {cost, cost - 1}) {
       const auto richEdit = NewRichEdit();
       vcl::TBytesStream stream(c.document.data(), c.document.size());
-      const vcl::TStreamInOptions options{.MemoryBudget = budget, .CodePage = 1252};
-      const bool loaded =
-          c.rtf ? vcl::StreamInRtf(richEdit.get(), stream, {}, options)
+      vcl::TContentCounts counted;
+      const vcl::TStreamInOptions options{
+          .MemoryBudget = budget, .Costs = &kCosts, .CodePage = 1252, .Counted = &counted};
+      const TStreamInResult result =
+          c.rtf ? vcl::StreamInRtf(richEdit.get(), stream,
+                                   vcl::RtfGuardFilter(vcl::WineRichEditLimits()), options)
                 : vcl::StreamInPlainText(richEdit.get(), stream, TTextEncoding::Ansi, options);
-      EXPECT_EQ(loaded, budget >= c.cost)
-          << c.name << " with budget " << budget << " for cost " << c.cost;
+      EXPECT_EQ(result, budget >= cost ? kLoaded : kOverBudget)
+          << c.name << " with budget " << budget << " for cost " << cost;
+      if (budget >= cost) {
+        EXPECT_EQ(counted.Characters, c.counts.Characters) << c.name << ": characters";
+        EXPECT_EQ(counted.Paragraphs, c.counts.Paragraphs) << c.name << ": paragraphs";
+        EXPECT_EQ(counted.Runs, c.counts.Runs) << c.name << ": runs";
+        EXPECT_EQ(counted.ControlWords, c.counts.ControlWords) << c.name << ": control words";
+        EXPECT_EQ(counted.Groups, c.counts.Groups) << c.name << ": groups";
+      }
     }
+  }
+}
+
+// No budget where nothing prices the document: an engine whose costs were never measured, or RTF
+// without a filter to count it. Only the engine itself refuses then.
+TEST(RichEditStreamIn, WithoutCostsOrCountsThereIsNoBudget) {
+  const vcl::TContentCosts unmeasured;
+  const Bytes rtf = BytesOf("{\\rtf1 a\\par b}");
+  const Bytes text = BytesOf("a\r\nb");
+  struct NoBudgetCase {
+    const char* name;
+    const Bytes& document;
+    bool rtf;
+    bool filtered;
+    const vcl::TContentCosts* costs;
+  };
+  const NoBudgetCase cases[] = {
+      {"RTF, costs never measured", rtf, true, true, &unmeasured},
+      {"RTF without a filter", rtf, true, false, &kCosts},
+      {"plain text, costs never measured", text, false, false, &unmeasured},
+  };
+  for (const auto& c : cases) {
+    const auto richEdit = NewRichEdit();
+    vcl::TBytesStream stream(c.document.data(), c.document.size());
+    const vcl::TStreamInOptions options{.MemoryBudget = 1, .Costs = c.costs, .CodePage = 1252};
+    const TStreamInResult result =
+        c.rtf ? vcl::StreamInRtf(richEdit.get(), stream,
+                                 c.filtered ? vcl::RtfGuardFilter(vcl::WineRichEditLimits())
+                                            : vcl::TRtfChunkFilter{},
+                                 options)
+              : vcl::StreamInPlainText(richEdit.get(), stream, TTextEncoding::Ansi, options);
+    EXPECT_EQ(result, kLoaded) << c.name;
   }
 }
 

@@ -1,6 +1,6 @@
-// The rich edit as the program uses it: its window's styles, loading through its lines, keeping
-// its content when a style change makes the window anew (or saying that it could not), and its
-// text limit.
+// The rich edit as the program uses it: its window's styles, loading through its lines (what a
+// failed load leaves), keeping its content when a style change makes the window anew (or saying
+// that it could not), and its text limit, the same after every way a load goes.
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -14,18 +14,29 @@
 #include "Forms.h"
 #include "LayoutReader.h"
 #include "SystemLibrary.h"
+#include "TestStreams.h"
 #include "Utf8.h"
 
 namespace {
 
-// A stream that fails every read.
-class TFailingStream final : public vcl::TStream {
- public:
-  size_t Read(void*, size_t) override { vcl::Raise<vcl::EReadError>(L"device error"); }
-  int64_t Seek(int64_t) override { return 0; }
-  int64_t Position() override { return 0; }
-  int64_t Size() override { return 100; }
-};
+using testing_streams::Bytes;
+using testing_streams::TFailingStream;
+
+Bytes BytesOf(const std::string& text) {
+  return Bytes(text.begin(), text.end());
+}
+
+// RTF or plain text of at least size bytes, in lines.
+std::string LongRtf(size_t size) {
+  std::string rtf = "{\\rtf1\\ansi ";
+  while (rtf.size() < size) rtf += "a line of the document in {\\b bold}\\par\r\n";
+  return rtf + "}";
+}
+std::string LongText(size_t size) {
+  std::string text;
+  while (text.size() < size) text += "a line of the document\r\n";
+  return text;
+}
 
 std::wstring TextOf(HWND hwnd) {
   std::wstring text(GetWindowTextLengthW(hwnd), L'\0');
@@ -45,7 +56,10 @@ bool IsBold(HWND hwnd, LONG from, LONG to) {
 // A form holding a rich edit set up as the program's: no word wrap, both scroll bars kept.
 class RichEdit : public testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { MakeEditor(); }
+  // A new form and editor in place of the old.
+  void MakeEditor() {
+    form_.reset();
     form_ = std::make_unique<vcl::TForm>(nullptr);
     edit_ = new vcl::TRichEdit(form_.get());
     edit_->SetParent(form_.get());
@@ -57,6 +71,17 @@ class RichEdit : public testing::Test {
   void Load(const std::string& bytes) {
     vcl::TBytesStream stream(bytes.data(), bytes.size());
     edit_->Lines().LoadFromStream(stream);
+  }
+  // Runs the load and expects it to fail as a load does: EOutOfResources with the platform's
+  // text. Returns whether it did.
+  bool FailsToLoad(const std::function<void()>& load) {
+    try {
+      load();
+    } catch (const vcl::EOutOfResources& e) {
+      EXPECT_EQ(e.Message(), L"ストリームからの読み込みに失敗しました");
+      return true;
+    }
+    return false;
   }
   std::unique_ptr<vcl::TForm> form_;
   vcl::TRichEdit* edit_ = nullptr;
@@ -99,13 +124,71 @@ TEST_F(RichEdit, RtfCutShortLoadsTheWholeFileAsPlainText) {
   EXPECT_EQ(TextOf(edit_->Handle()), std::wstring(cut.begin(), cut.end()));
 }
 
-TEST_F(RichEdit, AStreamThatFailsInBothPassesRaisesEOutOfResources) {
-  TFailingStream stream;
-  try {
-    edit_->Lines().LoadFromStream(stream);
-    FAIL() << "no exception";
-  } catch (const vcl::EOutOfResources& e) {
-    EXPECT_EQ(e.Message(), L"ストリームからの読み込みに失敗しました");
+// However far a failing document got, in either pass, the editor ends empty: nothing of it, and
+// nothing of the document before it.
+TEST_F(RichEdit, AFailedLoadLeavesTheEditorEmpty) {
+  const std::string rtf = LongRtf(400'000);
+  const std::string text = LongText(400'000);
+  struct FailedCase {
+    const char* name;
+    const std::string& document;
+    size_t failAt;
+  };
+  const FailedCase cases[] = {
+      {"RTF failing after 200,000 of its 400,000 bytes, in both passes", rtf, 200'000},
+      {"plain text failing after 200,000 of its 400,000 bytes, in both passes", text, 200'000},
+      {"RTF failing at its first byte", rtf, 0},
+      {"RTF failing before its last byte", rtf, rtf.size() - 1},
+      {"plain text failing before its last byte", text, text.size() - 1},
+  };
+  for (const auto& c : cases) {
+    Load("{\\rtf1\\ansi an earlier document}");
+    TFailingStream stream(BytesOf(c.document), c.failAt);
+    EXPECT_TRUE(FailsToLoad([&] { edit_->Lines().LoadFromStream(stream); })) << c.name;
+    EXPECT_EQ(GetWindowTextLengthW(edit_->Handle()), 0) << c.name;
+  }
+}
+
+// A read that fails part-way through a real device: a pipe whose writer closes its end.
+TEST_F(RichEdit, APipeClosedPartWayIsAFailedLoad) {
+  const std::string rtf = LongRtf(200'000);
+  testing_streams::TBrokenPipe pipe(Bytes(rtf.begin(), rtf.begin() + rtf.size() / 2));
+  vcl::TFileStream stream(pipe.Name());
+  EXPECT_TRUE(FailsToLoad([&] { edit_->Lines().LoadFromStream(stream); }));
+  EXPECT_EQ(GetWindowTextLengthW(edit_->Handle()), 0);
+}
+
+// A document too large for the engine is a failed load: never shown as text, never in part.
+// Paragraphs priced high and runs at nothing: 2000 RTF paragraphs cost 2 MB against a budget of
+// 1 MB, which their markup as one line of plain text (10,000 characters) would fit.
+TEST_F(RichEdit, ADocumentTooLargeForTheEngineIsAFailedLoad) {
+  std::string paragraphs = "{\\rtf1\\ansi ";
+  for (int i = 0; i < 2000; ++i) paragraphs += "\\par ";
+  paragraphs += "}";
+  const vcl::TContentCosts costs{.PerCharacter = 1, .PerParagraph = 1000};
+  struct TooLargeCase {
+    const char* name;
+    std::string document;
+    uint64_t budget;
+    bool plainText;  // the editor set to load plain text only
+  };
+  const TooLargeCase cases[] = {
+      {"RTF of many paragraphs", paragraphs, 1'000'000, false},
+      {"plain text", LongText(100'000), 2'000'000, false},
+      {"plain text, the editor taking plain text only", LongText(100'000), 2'000'000, true},
+  };
+  for (const auto& c : cases) {
+    edit_->SetPlainText(c.plainText);
+    Load("{\\rtf1\\ansi an earlier document}");
+    vcl::TBytesStream stream(c.document.data(), c.document.size());
+    EXPECT_TRUE(FailsToLoad([&] {
+      vcl::LoadRichEditDocument(*edit_, stream, {.MemoryBudget = c.budget, .Costs = &costs});
+    })) << c.name;
+    EXPECT_EQ(GetWindowTextLengthW(edit_->Handle()), 0) << c.name;
+    // With room for it, the same document loads.
+    stream.Seek(0);
+    vcl::LoadRichEditDocument(*edit_, stream, {.MemoryBudget = c.budget * 4, .Costs = &costs});
+    EXPECT_GT(GetWindowTextLengthW(edit_->Handle()), 0) << c.name << " with room for it";
   }
 }
 
@@ -252,6 +335,42 @@ TEST(RichEditContent, AStoredMaxLengthReachesTheWindow) {
   ASSERT_EQ(form.ControlCount(), 1u);
   auto* edit = static_cast<vcl::TWinControl*>(form.Controls(0));
   EXPECT_EQ(SendMessageW(edit->Handle(), EM_GETLIMITTEXT, 0, 0), 20);
+}
+
+// After every way a load can go the editor's text limit is the one that MaxLength gives it (with
+// 0, the control's own), though the RTF pass raises it while it streams, Windows cutting RTF at
+// the limit, and Wine raises it to the length of plain text streamed past it. A limit below the
+// text cuts nothing.
+TEST_F(RichEdit, TheTextLimitIsTheSameWhateverTheLoad) {
+  const struct {
+    const char* name;
+    std::function<void()> run;
+  } cases[] = {
+      {"no load", [] {}},
+      {"RTF", [&] { Load(LongRtf(50'000)); }},
+      {"plain text, after the RTF pass failed", [&] { Load(LongText(50'000)); }},
+      {"RTF cut short, shown as plain text", [&] { Load(LongRtf(50'000).substr(0, 40'000)); }},
+      {"a failed load",
+       [&] {
+         TFailingStream stream(BytesOf(LongRtf(50'000)), 20'000);
+         FailsToLoad([&] { edit_->Lines().LoadFromStream(stream); });
+       }},
+  };
+  for (const int maxLength : {0, 100'000}) {
+    const LRESULT expected = maxLength ? maxLength : OwnLimitOf(L"RICHEDIT20W");
+    for (const auto& c : cases) {
+      MakeEditor();
+      edit_->SetMaxLength(maxLength);
+      c.run();
+      EXPECT_EQ(SendMessageW(edit_->Handle(), EM_GETLIMITTEXT, 0, 0), expected)
+          << c.name << ", MaxLength " << maxLength;
+    }
+  }
+  // The limit restored below a loaded document leaves the document whole.
+  MakeEditor();
+  const std::string text = LongText(50'000);
+  Load(text);
+  EXPECT_EQ(GetWindowTextLengthW(edit_->Handle()), static_cast<int>(text.size()));
 }
 
 }  // namespace

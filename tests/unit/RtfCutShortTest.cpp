@@ -23,6 +23,9 @@ const TCutShortCase kCases[] = {
     {"cut after an inner group", "{\\rtf1 {\\b a}", true},
     {"cut in a control word", "{\\rtf1 a\\pa", true},
     {"closed, then more", "{\\rtf1 a}{\\b", false},
+    // The engine stops at the closing brace of the outermost group: what follows is not read.
+    {"closed, then braces", "{\\rtf1\\ansi hello}{{{{", false},
+    {"closed, then a line end and a control word", "{\\rtf1\\ansi hello}\r\n\\aaaa ", false},
     {"Unicode RTF cut short", "{\\urtf1 a", true},
     // Escapes: an escaped brace is text; an escaped backslash is, and the brace after it is not.
     {"escaped braces inside", "{\\rtf1 \\{ a \\}}", false},

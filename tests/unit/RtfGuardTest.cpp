@@ -32,8 +32,6 @@ const char* NameOf(TRtfViolation v) {
       return "ControlWordTooLong";
     case TRtfViolation::ParameterTooLong:
       return "ParameterTooLong";
-    case TRtfViolation::ParameterOutOfRange:
-      return "ParameterOutOfRange";
     case TRtfViolation::GroupsTooDeep:
       return "GroupsTooDeep";
     case TRtfViolation::NameTooLong:
@@ -206,8 +204,15 @@ TEST(RtfGuard, WineLimits) {
            Doc("{\\*\\unknown " + Nest(31, "{", "x") + "}"), TRtfViolation::GroupsTooDeep},
           {"depth 32 twice in a row", Doc(Nest(31, "{", "x") + Nest(31, "{", "y")),
            TRtfViolation::None},
-          {"groups after the document's end still counted", Doc("x") + Nest(40, "{", "y"),
-           TRtfViolation::GroupsTooDeep},
+          // The engine stops at the closing brace of the document's outermost group.
+          {"groups after the document's end not read", Doc("x") + Nest(40, "{", "y"),
+           TRtfViolation::None},
+          {"braces after the document's end not read", "{\\rtf1\\ansi hello}" + Repeat("{", 40),
+           TRtfViolation::None},
+          {"a long control word after the document's end not read",
+           "{\\rtf1\\ansi hello}\r\n\\" + Repeat("a", 5000) + " ", TRtfViolation::None},
+          {"a long font name after the document's end not read",
+           Doc("x") + FontTable("{\\f0 " + Repeat("A", 5000) + ";}"), TRtfViolation::None},
           // A group right after \uN, inside the \ucN skip, counts twice and closes once.
           {"30 groups right after \\u", Doc(Repeat("\\u1234{x}", 30)), TRtfViolation::None},
           {"31 groups right after \\u", Doc(Repeat("\\u1234{x}", 31)),
@@ -294,9 +299,27 @@ TEST(RtfGuard, WineLimits) {
            TRtfViolation::TableNestingTooDeep},
           {"\\itap2147483647", Doc("\\pard\\intbl\\itap2147483647 a\\cell\\row"),
            TRtfViolation::TableNestingTooDeep},
-          // The format's limits hold here too.
-          {"control word of 33 letters", Doc("\\" + Repeat("a", 33) + " x"),
+          // A control word and its parameter share the engine's token buffer of about 1032 bytes:
+          // 256 letters and 256 digits, half of it.
+          {"control word of 33 letters", Doc("\\" + Repeat("a", 33) + " x"), TRtfViolation::None},
+          {"control word of 256 letters", Doc("\\" + Repeat("a", 256) + " x"), TRtfViolation::None},
+          {"control word of 257 letters", Doc("\\" + Repeat("a", 257) + " x"),
            TRtfViolation::ControlWordTooLong},
+          {"control word of 2000 letters", Doc("\\" + Repeat("b", 2000) + " x"),
+           TRtfViolation::ControlWordTooLong},
+          {"parameter of 256 digits", Doc("\\fs" + Repeat("1", 256) + " x"), TRtfViolation::None},
+          {"parameter of 257 digits", Doc("\\fs" + Repeat("1", 257) + " x"),
+           TRtfViolation::ParameterTooLong},
+          {"negative parameter of 5000 digits", Doc("\\fs-" + Repeat("9", 5000) + " x"),
+           TRtfViolation::ParameterTooLong},
+          {"256 letters and 256 digits", Doc("\\" + Repeat("a", 256) + Repeat("1", 256) + " x"),
+           TRtfViolation::None},
+          {"parameter beyond 32 bits", "{\\rtf1 {\\b bold} \\fs12345678901 tail}",
+           TRtfViolation::None},
+          {"negative parameter beyond 32 bits", Doc("\\li-2147483649 x"), TRtfViolation::None},
+          {"\\itap of 200 digits", Doc("\\pard\\intbl\\itap" + Repeat("9", 200) + " a\\cell\\row"),
+           TRtfViolation::TableNestingTooDeep},
+          {"\\uc of 30 digits", Doc("\\uc" + Repeat("9", 30) + " \\u1234 x"), TRtfViolation::None},
           // Documents like those that real programs write.
           {"WordPad-like", kWordPadLike, TRtfViolation::None},
           {"Word-like", kWordLike, TRtfViolation::None},
@@ -305,38 +328,53 @@ TEST(RtfGuard, WineLimits) {
       });
 }
 
-TEST(RtfGuard, FormatLimits) {
+// An engine whose limits were never measured gets no check: what the engine refuses, it refuses
+// itself.
+TEST(RtfGuard, NoLimitsForAnUnmeasuredEngine) {
   ExpectVerdicts(
-      vcl::RtfFormatLimits(),
+      vcl::NoRtfLimits(),
       {
-          // Control words: at most 32 letters.
-          {"32 letters", Doc("\\" + Repeat("a", 32) + " x"), TRtfViolation::None},
-          {"33 letters", Doc("\\" + Repeat("a", 33) + " x"), TRtfViolation::ControlWordTooLong},
-          {"2000 letters", Doc("\\" + Repeat("b", 2000) + " x"), TRtfViolation::ControlWordTooLong},
-          {"32 letters and a parameter", Doc("\\" + Repeat("a", 32) + "-2147483648 x"),
-           TRtfViolation::None},
-          {"a byte above 127 ends the letters", Doc("\\a" + Repeat("\xE9", 5000)),
-           TRtfViolation::None},
-          {"control symbols are no words", Doc(Repeat("\\~\\-\\_\\|\\:\\*", 100)),
-           TRtfViolation::None},
-          // Parameters: signed 32 bits, at most 10 digits.
-          {"2147483647", Doc("\\fs2147483647 x"), TRtfViolation::None},
-          {"-2147483648", Doc("\\li-2147483648 x"), TRtfViolation::None},
-          {"2147483648", Doc("\\fs2147483648 x"), TRtfViolation::ParameterOutOfRange},
-          {"-2147483649", Doc("\\li-2147483649 x"), TRtfViolation::ParameterOutOfRange},
-          {"9999999999", Doc("\\fs9999999999 x"), TRtfViolation::ParameterOutOfRange},
-          {"11 digits with leading zeros", Doc("\\fs00000000001 x"),
-           TRtfViolation::ParameterTooLong},
-          {"5000 digits", Doc("\\fs" + Repeat("1", 5000) + " x"), TRtfViolation::ParameterTooLong},
-          {"a minus without digits", Doc(Repeat("\\b-", 5000) + " x"), TRtfViolation::None},
-          // The engine's limits are not the format's.
+          {"33 letters", Doc("\\" + Repeat("a", 33) + " x"), TRtfViolation::None},
+          {"2000 letters", Doc("\\" + Repeat("b", 2000) + " x"), TRtfViolation::None},
+          {"5000 digits", Doc("\\fs" + Repeat("1", 5000) + " x"), TRtfViolation::None},
+          {"2147483648", Doc("\\fs2147483648 x"), TRtfViolation::None},
+          {"-2147483649", Doc("\\li-2147483649 x"), TRtfViolation::None},
           {"depth 100000", Doc(Nest(99999, "{", "x")), TRtfViolation::None},
           {"font name of 5000 bytes", Doc(FontTable("{\\f0 " + Repeat("A", 5000) + ";}")),
            TRtfViolation::None},
           {"style entry without semicolon", Doc(StyleSheet("{\\s1 Name}")), TRtfViolation::None},
           {"\\itap2147483647", Doc("\\pard\\intbl\\itap2147483647 a\\cell\\row"),
            TRtfViolation::None},
-          // \binN: N raw bytes, not RTF.
+          // Documents like those that real programs write.
+          {"WordPad-like", kWordPadLike, TRtfViolation::None},
+          {"Word-like", kWordLike, TRtfViolation::None},
+          {"Japanese, code page 932", kJapanese, TRtfViolation::None},
+          {"font table without entry groups", kFlatFontTable, TRtfViolation::None},
+      });
+}
+
+// The scanner's reading of control words: the letters end at a byte that is no letter, "\\'"
+// takes two bytes whatever they are, and \\binN payloads are N raw bytes where the engine skips
+// them (the check on words resumes after the payload). Here an engine with a limit of 32 letters.
+TEST(RtfGuard, ControlWordsAreReadAsTheFormatSays) {
+  TRtfLimits words = vcl::NoRtfLimits();
+  words.MaxControlWordLetters = 32;
+  words.MaxParameterDigits = 10;
+  ExpectVerdicts(
+      words,
+      {
+          {"32 letters", Doc("\\" + Repeat("a", 32) + " x"), TRtfViolation::None},
+          {"33 letters", Doc("\\" + Repeat("a", 33) + " x"), TRtfViolation::ControlWordTooLong},
+          {"32 letters and a parameter", Doc("\\" + Repeat("a", 32) + "-2147483648 x"),
+           TRtfViolation::None},
+          {"a byte above 127 ends the letters", Doc("\\a" + Repeat("\xE9", 5000)),
+           TRtfViolation::None},
+          {"control symbols are no words", Doc(Repeat("\\~\\-\\_\\|\\:\\*", 100)),
+           TRtfViolation::None},
+          {"10 digits", Doc("\\fs9999999999 x"), TRtfViolation::None},
+          {"11 digits with leading zeros", Doc("\\fs00000000001 x"),
+           TRtfViolation::ParameterTooLong},
+          {"a minus without digits", Doc(Repeat("\\b-", 5000) + " x"), TRtfViolation::None},
           {"\\bin payload with a long control word not checked",
            Doc("{\\pict\\bin41 \\" + Repeat("a", 40) + "}x"), TRtfViolation::None},
           {"\\bin payload with digits not checked", Doc("{\\pict\\bin14 \\fs99999999999}x"),
@@ -351,18 +389,13 @@ TEST(RtfGuard, FormatLimits) {
            TRtfViolation::ControlWordTooLong},
           {"\\' takes two bytes, even a backslash", Doc("\\'\\\\" + Repeat("a", 40)),
            TRtfViolation::None},
-          // Documents like those that real programs write.
-          {"WordPad-like", kWordPadLike, TRtfViolation::None},
-          {"Word-like", kWordLike, TRtfViolation::None},
-          {"Japanese, code page 932", kJapanese, TRtfViolation::None},
-          {"font table without entry groups", kFlatFontTable, TRtfViolation::None},
       });
 }
 
 // An engine that bounds the group depth and skips \binN payloads as the format says: braces in
 // the payload are no groups, and a payload may span chunks.
 TEST(RtfGuard, BinaryPayloadIsSkippedWhenTheEngineSkipsIt) {
-  TRtfLimits skipping = vcl::RtfFormatLimits();
+  TRtfLimits skipping = vcl::NoRtfLimits();
   skipping.MaxGroupDepth = 32;
   TRtfLimits reading = skipping;
   reading.BinaryPayloadIsRtf = true;
@@ -384,14 +417,20 @@ TEST(RtfGuard, BinaryPayloadIsSkippedWhenTheEngineSkipsIt) {
 }
 
 TEST(RtfGuard, LimitsForThisEngineFollowTheEngine) {
-  // Wine's engine's limits under Wine, the format's alone on Windows.
+  // Wine's engine's limits under Wine, none on Windows, whose limits were never measured.
   const TRtfLimits limits = vcl::RtfLimitsForThisEngine();
-  const TRtfLimits expected = tests::OnWine() ? vcl::WineRichEditLimits() : vcl::RtfFormatLimits();
+  const TRtfLimits expected = tests::OnWine() ? vcl::WineRichEditLimits() : vcl::NoRtfLimits();
+  EXPECT_EQ(limits.MaxControlWordLetters, expected.MaxControlWordLetters);
+  EXPECT_EQ(limits.MaxParameterDigits, expected.MaxParameterDigits);
   EXPECT_EQ(limits.MaxGroupDepth, expected.MaxGroupDepth);
   EXPECT_EQ(limits.MaxNameBytes, expected.MaxNameBytes);
   EXPECT_EQ(limits.BinaryPayloadIsRtf, expected.BinaryPayloadIsRtf);
-  EXPECT_EQ(limits.MaxControlWordLetters, 32u);
-  EXPECT_EQ(limits.MaxParameterDigits, 10u);
+  const TRtfLimits none = vcl::NoRtfLimits();
+  EXPECT_EQ(none.MaxControlWordLetters + none.MaxParameterDigits + none.MaxGroupDepth +
+                none.MaxNameBytes + none.MaxTableNesting,
+            0u);
+  EXPECT_FALSE(none.BinaryPayloadIsRtf || none.GroupAfterUnicodeCountsTwice ||
+               none.RejectsCutShortAfterParsing);
 }
 
 TEST(RtfGuard, FilterRefusesFromTheBreakingChunkOn) {
@@ -402,9 +441,92 @@ TEST(RtfGuard, FilterRefusesFromTheBreakingChunkOn) {
   auto bytes = [](const std::string& s) {
     return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size());
   };
-  EXPECT_TRUE(filter(bytes(head))) << "depth 32";
-  EXPECT_FALSE(filter(bytes(deeper))) << "depth 33";
-  EXPECT_FALSE(filter(bytes(closing))) << "after the refusal";
+  vcl::TContentCounts counts;
+  EXPECT_TRUE(filter(bytes(head), counts)) << "depth 32";
+  EXPECT_EQ(counts.Groups, 32u) << "the counts so far";
+  EXPECT_FALSE(filter(bytes(deeper), counts)) << "depth 33";
+  EXPECT_FALSE(filter(bytes(closing), counts)) << "after the refusal";
+}
+
+// ---- what the guard counts for the memory budget ----
+
+struct TCountCase {
+  const char* name;
+  std::string document;
+  vcl::TContentCounts counts;  // characters, paragraphs, runs, control words, groups
+};
+
+std::string Describe(const vcl::TContentCounts& c) {
+  return std::to_string(c.Characters) + " characters, " + std::to_string(c.Paragraphs) +
+         " paragraphs, " + std::to_string(c.Runs) + " runs, " + std::to_string(c.ControlWords) +
+         " control words, " + std::to_string(c.Groups) + " groups";
+}
+
+// What the engine builds, as the guard counts it: the same whole, split in two anywhere, and a
+// byte at a time.
+TEST(RtfGuard, CountsWhatTheEngineBuilds) {
+  const std::vector<TCountCase> cases = {
+      {"one character", "{\\rtf1 a}", {1, 0, 1, 1, 1}},
+      {"a space is a character", "{\\rtf1 ab cd}", {5, 0, 1, 1, 1}},
+      {"a paragraph break starts a run", "{\\rtf1 a\\par b}", {2, 1, 2, 2, 1}},
+      {"backslash and line end is a paragraph break", "{\\rtf1 a\\\r\nb}", {2, 1, 2, 1, 1}},
+      {"line, section, page and cell breaks",
+       "{\\rtf1 a\\line b\\sect c\\page d\\cell e}",
+       {5, 4, 5, 5, 1}},
+      {"a table row ends its cell and itself",
+       "{\\rtf1 \\trowd\\cellx1000\\intbl a\\cell\\row}",
+       {1, 3, 1, 6, 1}},
+      {"a format change starts a run", "{\\rtf1 \\b a\\b0 a}", {2, 0, 2, 3, 1}},
+      {"taken for a change even where the format stays", "{\\rtf1 \\b a\\b a}", {2, 0, 2, 3, 1}},
+      {"a group without format words is the same run", "{\\rtf1 x{a}y}", {3, 0, 1, 1, 2}},
+      {"text after a group that changed the format is a run",
+       "{\\rtf1 x{\\b a}y}",
+       {3, 0, 3, 2, 2}},
+      {"a tab is a run of its own", "{\\rtf1 a\\tab b}", {3, 0, 3, 2, 1}},
+      {"a tab byte is \\tab", "{\\rtf1 a\tb}", {3, 0, 3, 1, 1}},
+      {"a change of script starts a run", "{\\rtf1 ab,cd 12}", {8, 0, 4, 1, 1}},
+      {"escaped symbols are characters", "{\\rtf1 a\\\\b\\{\\}}", {5, 0, 4, 1, 1}},
+      {"dashes and quotes go with the text", "{\\rtf1 a\\emdash b\\rquote s}", {5, 0, 1, 3, 1}},
+      {"\\'hh of code page 1252, accented letters", "{\\rtf1 \\'e9t\\'e9}", {3, 0, 1, 1, 1}},
+      {"\\'hh pairs of code page 932",
+       "{\\rtf1\\ansicpg932 \\'82\\'a0\\'82\\'a0}",
+       {2, 0, 1, 2, 1}},
+      {"a pair across a line end", "{\\rtf1\\ansicpg932 \\'82\r\n\\'a0}", {1, 0, 1, 2, 1}},
+      {"hiragana and han are two scripts",
+       "{\\rtf1\\ansicpg932 \\'82\\'a0\\'93\\'fa}",
+       {2, 0, 2, 2, 1}},
+      {"a lead byte alone", "{\\rtf1\\ansicpg932 \\'82}", {1, 0, 1, 2, 1}},
+      {"\\u without its fallback", "{\\rtf1\\uc1 \\u26085?\\u26412?}", {2, 0, 1, 4, 1}},
+      {"\\u with a negative value", "{\\rtf1 \\u-30050?\\u26412?}", {2, 0, 1, 3, 1}},
+      {"\\u of another script", "{\\rtf1 a\\u26085?b}", {3, 0, 3, 2, 1}},
+      {"\\uc2 skips two", "{\\rtf1\\uc2 \\u26085\\'93\\'fa}", {1, 0, 1, 3, 1}},
+      {"text in the font table counts", "{\\rtf1 {\\fonttbl{\\f0 Arial;}}x}", {7, 0, 3, 3, 3}},
+      {"nothing after the end", "{\\rtf1 a}{\\b more text}\\par ", {1, 0, 1, 1, 1}},
+  };
+  for (const TCountCase& c : cases) {
+    std::vector<std::pair<std::string, std::vector<size_t>>> splits = {{"whole", {}}};
+    std::vector<size_t> everyByte;
+    for (size_t cut = 1; cut < c.document.size(); ++cut) {
+      splits.push_back({"split at " + std::to_string(cut), {cut}});
+      everyByte.push_back(cut);
+    }
+    splits.push_back({"one byte at a time", everyByte});
+    for (const auto& [how, cuts] : splits) {
+      vcl::TRtfGuard guard(vcl::WineRichEditLimits());
+      size_t start = 0;
+      for (const size_t end : [&] {
+             auto ends = cuts;
+             ends.push_back(c.document.size());
+             return ends;
+           }()) {
+        ASSERT_TRUE(guard.Accept(
+            {reinterpret_cast<const uint8_t*>(c.document.data()) + start, end - start}))
+            << c.name;
+        start = end;
+      }
+      EXPECT_EQ(Describe(guard.Counts()), Describe(c.counts)) << c.name << ", " << how;
+    }
+  }
 }
 
 // ---- a real control behind the guard ----
@@ -452,8 +574,9 @@ void ExpectLoads(const std::vector<TLoadCase>& cases) {
       const TRichEditWindow richEdit = NewRichEdit();
       ASSERT_TRUE(richEdit);
       vcl::TBytesStream stream(c.document.data(), c.document.size());
-      const bool loaded = vcl::StreamInRtf(richEdit.get(), stream, vcl::RtfGuardFilter(limits),
-                                           {.ChunkSize = chunkSize});
+      const bool loaded =
+          vcl::StreamInRtf(richEdit.get(), stream, vcl::RtfGuardFilter(limits),
+                           {.ChunkSize = chunkSize}) == vcl::TStreamInResult::Loaded;
       if (c.loadsAsRtf) {
         EXPECT_EQ(loaded, *c.loadsAsRtf) << c.name << ", chunks of " << chunkSize;
       }
@@ -470,7 +593,22 @@ TEST(RtfGuard, DocumentsAtTheLimitsLoadIntoTheControl) {
       {"depth 32", Doc(Nest(31, "{", "deep")), true, L"deep"},
       {"30 groups right after \\u (Wine's engine's count ends above zero)",
        Doc(Repeat("\\u1234{x}", 30) + "end"), OnWineLoads(false), L"end"},
-      {"control word of 32 letters", Doc("\\" + Repeat("q", 32) + " word"), true, L"word"},
+      // Measured on Wine's engine, which keeps a word and its parameter in a buffer of about
+      // 1032 bytes and stops at the document's closing brace.
+      {"control word of 256 letters", Doc("\\" + Repeat("q", 256) + " word"), OnWineLoads(true),
+       L"word"},
+      {"parameter of 256 digits", Doc("\\fs" + Repeat("7", 256) + " digits"), OnWineLoads(true),
+       L"digits"},
+      {"a control word of 256 letters with 256 digits",
+       Doc("\\" + Repeat("q", 256) + Repeat("7", 256) + " both"), OnWineLoads(true), L"both"},
+      {"parameter beyond 32 bits", "{\\rtf1 {\\b bold} \\fs12345678901 tail}", OnWineLoads(true),
+       L"bold tail"},
+      {"control word of 33 letters", "{\\rtf1 {\\b bold} \\" + Repeat("a", 33) + " tail}",
+       OnWineLoads(true), L"bold tail"},
+      {"braces after the document's end", "{\\rtf1\\ansi hello}" + Repeat("{", 40),
+       OnWineLoads(true), L"hello"},
+      {"a control word after the document's end",
+       "{\\rtf1\\ansi hello}\r\n\\" + Repeat("a", 40) + " ", OnWineLoads(true), L"hello"},
       {"parameters at the 32-bit edges",
        Doc("\\fs2147483647\\li-2147483648\\cf2147483647\\uc2147483647 edges"), true, L"edges"},
       {"font name of 512 bytes", Doc(FontTable("{\\f0 " + Repeat("F", 512) + ";}") + "\\f0 font"),

@@ -1,0 +1,94 @@
+#include "ContentCost.h"
+
+#include "SystemLibrary.h"
+
+namespace vcl {
+
+uint64_t TContentCosts::Of(const TContentCounts& counts) const {
+  return counts.Characters * PerCharacter + counts.Paragraphs * PerParagraph +
+         counts.Runs * PerRun + counts.ControlWords * PerControlWord + counts.Groups * PerGroup;
+}
+
+// Measured under Wine 8.0 with bench/StreamInMemoryCost: documents of one piece repeated 50,000
+// to 4 million times, streamed into an empty control without word wrap, the fall in free address
+// space (GlobalMemoryStatusEx) divided by the repetitions:
+// - a character: 20 bytes in long runs of letters, 22 to 26 for "\~", "\u12354?", "\'e9",
+//   "{a}" and a code page 932 pair "\'82\'a0";
+// - a paragraph break: 1690 ("\par " or an empty line of plain text; "\sect", "\page" and "\"
+//   before a line end the same); "a\par " 2434, one character and one run more;
+// - a run: 720 ("\b a\b0 a" 1494 for two of them with their characters), 780 for a tab;
+//   text whose format does not change joins the run before it ("\b a", "{\b a}" and "\f0 a"
+//   repeated cost 26 each), unless its script changes (below);
+// - "\line " 1075, a table row of one cell 6470 (three paragraphs and a run);
+// - a control word or a group that makes nothing: nothing ("{}", "\xyz " and "\b\b0 " 4 million
+//   times left the figure as it was).
+// The estimate takes the upper figures, so that it errs on the side of the engine running out.
+TContentCosts WineRichEditCosts() {
+  return {
+      .PerCharacter = 26, .PerParagraph = 1690, .PerRun = 780, .PerControlWord = 0, .PerGroup = 0};
+}
+
+TContentCosts ContentCostsForThisEngine() {
+  return RunsOnWine() ? WineRichEditCosts() : TContentCosts{};
+}
+
+// Measured under Wine 8.0 as above, with lines of "wo?rd " in which ? is the character tried:
+// the two runs more that a change of script costs (1360 bytes a piece) came with ASCII
+// punctuation and digits, Latin-1 symbols (U+00A1 to U+00BF, U+00D7, U+00F7), combining marks,
+// Greek, Cyrillic, Hebrew, Thai, Hangul, Han, kana, CJK punctuation, the ideographic space and
+// the fullwidth forms; not with a space, accented Latin letters, IPA or the punctuation and
+// symbols from U+2000 to U+2BFF ("…", "—", "“", "™", "→", "①", "─"). Runs of a single script
+// ("日本語", "にほんご", "слово", "12345", ",,,,,") stay one, "日本のテキスト" makes three.
+uint16_t ScriptOf(wchar_t unit) {
+  enum : uint16_t {
+    kLatin = 1,
+    kDigit,
+    kPunctuation,
+    kHiragana,
+    kKatakana,
+    kHan,
+    kHangul,
+    kCjkPunctuation,
+    kFullwidth,
+    kSupplementary,
+    kOtherBlocks = 0x100
+  };
+  const auto c = static_cast<uint32_t>(unit);
+  if (c == ' ') return 0;
+  if (c < 0x80) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return kLatin;
+    return c >= '0' && c <= '9' ? kDigit : kPunctuation;
+  }
+  if (c < 0xC0 || c == 0xD7 || c == 0xF7) return kPunctuation;
+  if (c < 0x2B0 || (c >= 0x1E00 && c < 0x1F00)) return kLatin;
+  if (c >= 0x2000 && c < 0x2C00) return 0;
+  if (c >= 0x3000 && c < 0x3040) return kCjkPunctuation;
+  if (c >= 0x3040 && c < 0x30A0) return kHiragana;
+  if (c >= 0x30A0 && c < 0x3100) return kKatakana;
+  if ((c >= 0x3400 && c < 0x4DC0) || (c >= 0x4E00 && c < 0xA000) || (c >= 0xF900 && c < 0xFB00))
+    return kHan;
+  if (c >= 0xAC00 && c < 0xD7B0) return kHangul;
+  if (c >= 0xD800 && c < 0xE000) return kSupplementary;
+  if (c >= 0xFF00 && c < 0xFFF0) return kFullwidth;
+  // Every other block of 128 characters taken for a script of its own.
+  return static_cast<uint16_t>(kOtherBlocks + (c >> 7));
+}
+
+void TPlainTextCounter::Count(std::wstring_view text) {
+  for (const wchar_t unit : text) {
+    if (unit == L'\r' || (unit == L'\n' && last_ != L'\r')) {
+      ++counts_.Paragraphs;
+      runs_.Break();
+    } else if (unit == L'\t') {
+      ++counts_.Characters;
+      ++counts_.Runs;
+      runs_.Break();
+    } else if (unit != L'\n') {
+      ++counts_.Characters;
+      counts_.Runs += runs_.Add(ScriptOf(unit));
+    }
+    last_ = unit;
+  }
+}
+
+}  // namespace vcl
