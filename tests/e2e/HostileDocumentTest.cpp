@@ -1,8 +1,15 @@
 // Hostile documents: whatever "RichText.RTF" holds, or whatever it is, the window appears (after
-// the error box where the program gives one, with its exact text), the program keeps answering
-// messages, it closes with exit code 0, and the document is left exactly as it was.
+// the error box where the program gives one, with its exact text; after a failed load the editor
+// is empty), the program keeps answering messages, the editor's text limit is the control's own
+// whichever way the load went, it closes with exit code 0, and the document is left exactly as it
+// was.
+// Also the ordinary documents that an earlier memory budget or RTF guard refused: each is shown
+// as the rich-edit engine shows it.
 #include <functional>
+#include <memory>
 #include <optional>
+
+#include <richedit.h>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +24,12 @@
 namespace e2e {
 namespace {
 
-enum class Entry { File, Directory, DanglingLink };
+enum class Entry {
+  File,
+  FileHeldOpenForReading,  // a handle of the test's own: read access, read sharing only
+  Directory,
+  DanglingLink,
+};
 
 // Which message box may come before the main window.
 enum class Box {
@@ -76,16 +88,39 @@ Snapshot SnapshotOf(const std::wstring& path) {
   return snapshot;
 }
 
+// The text limit of a new rich-edit control, as the editor has it (it sets no MaxLength) after
+// any load.
+LRESULT OwnTextLimit() {
+  wchar_t library[MAX_PATH] = L"";
+  GetSystemDirectoryW(library, MAX_PATH);
+  wcscat_s(library, L"\\RICHED20.DLL");
+  if (!LoadLibraryW(library)) return -1;
+  const HWND bare = CreateWindowExW(0, L"RICHEDIT20W", L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                    nullptr, nullptr, nullptr);
+  const LRESULT limit = SendMessageW(bare, EM_GETLIMITTEXT, 0, 0);
+  DestroyWindow(bare);
+  return limit;
+}
+
 class HostileDocumentTest : public ProgramTest, public testing::WithParamInterface<HostileCase> {};
 
 TEST_P(HostileDocumentTest, LeavesTheProgramWorkingAndTheDocumentUntouched) {
   const HostileCase& c = GetParam();
   const std::wstring path = Dir().PathOf(kDocumentName);
   Bytes content;
+  std::unique_ptr<void, decltype(&CloseHandle)> reader(nullptr, &CloseHandle);
   switch (c.entry) {
     case Entry::File:
       content = c.content();
       WriteDocument(content);
+      break;
+    case Entry::FileHeldOpenForReading:
+      content = c.content();
+      WriteDocument(content);
+      // The program's own open (read access, read sharing) must go along with this one.
+      reader.reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               0, nullptr));
+      ASSERT_NE(reader.get(), INVALID_HANDLE_VALUE);
       break;
     case Entry::Directory:
       Dir().MakeDirectory(kDocumentName);
@@ -97,6 +132,7 @@ TEST_P(HostileDocumentTest, LeavesTheProgramWorkingAndTheDocumentUntouched) {
       break;
   }
   const Snapshot before = SnapshotOf(path);
+  bool loadFailed = false;
   const DWORD openError = OpenErrorOf(path);
   if (c.box == Box::OpenFailure) {
     ASSERT_NE(openError, 0u) << "the test itself can open it";
@@ -117,6 +153,7 @@ TEST_P(HostileDocumentTest, LeavesTheProgramWorkingAndTheDocumentUntouched) {
         break;
       case Box::NoneOrReadFailure:
         EXPECT_EQ(Utf8(box.text), Utf8(kReadFailureText));
+        loadFailed = true;
         break;
     }
     PressOk(box);
@@ -133,6 +170,10 @@ TEST_P(HostileDocumentTest, LeavesTheProgramWorkingAndTheDocumentUntouched) {
   };
   EXPECT_TRUE(answers(parts.form)) << "the main window does not answer";
   EXPECT_TRUE(answers(parts.editor)) << "the editor does not answer";
+  if (loadFailed) {
+    EXPECT_EQ(SendTo(parts.editor, WM_GETTEXTLENGTH), 0) << "a failed load left text behind";
+  }
+  EXPECT_EQ(SendTo(parts.editor, EM_GETLIMITTEXT), OwnTextLimit()) << "text limit";
   if (c.shown || c.shownStart) {
     const std::wstring text = EditorText(parts.editor);
     if (c.shown) {
@@ -151,8 +192,9 @@ TEST_P(HostileDocumentTest, LeavesTheProgramWorkingAndTheDocumentUntouched) {
   }
 
   CloseAndExpectExitCode(0);
+  reader.reset();
   EXPECT_EQ(SnapshotOf(path).Describe(), before.Describe()) << "the document changed";
-  if (c.entry == Entry::File) {
+  if (c.entry == Entry::File || c.entry == Entry::FileHeldOpenForReading) {
     EXPECT_TRUE(ReadFileBytes(path) == content) << "the document's bytes changed";
   }
 }
@@ -160,6 +202,17 @@ TEST_P(HostileDocumentTest, LeavesTheProgramWorkingAndTheDocumentUntouched) {
 std::function<Bytes()> Fixed(Bytes bytes) {
   return [bytes] { return bytes; };
 }
+
+Bytes Repeat(const Bytes& piece, size_t times) {
+  Bytes out;
+  out.reserve(piece.size() * times);
+  for (size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// RTF in code page 932 with a font of its character set.
+const Bytes kJapaneseRtfHead =
+    "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fcharset128 MS Gothic;}}\\f0 ";
 
 std::vector<HostileCase> HostileCases() {
   constexpr size_t kFourMegabytes = 4 * 1024 * 1024;
@@ -224,6 +277,55 @@ std::vector<HostileCase> HostileCases() {
            Fixed("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://example.invalid/\"}"
                  "{\\fldrslt link}} and {\\field{\\*\\fldinst INCLUDEPICTURE "
                  "\"Z:\\\\\\\\nowhere\\\\\\\\missing.png\" \\\\d}{\\fldrslt picture}} end}")},
+      // Ordinary documents that must load as the engine loads them (an earlier memory budget
+      // refused the large ones, an earlier guard the small ones)
+      {.name = "JapaneseRtfOfFiveMegabytes",
+       .content =
+           [] {
+             return kJapaneseRtfHead +
+                    Repeat(Repeat("\\'82\\'a0", 10) + "\r\n", 5 * (1 << 20) / 82) + "}";
+           },
+       .box = Box::None,
+       .shownStart = L"ああああああああああ",
+       .textLength = 639'370},
+      {.name = "JapaneseRtfOfSixMegabytesOnOneLine",
+       .content = [] { return kJapaneseRtfHead + Repeat("\\'82\\'a0", 6 * (1 << 20) / 8) + "}"; },
+       .box = Box::None,
+       .shownStart = L"ああああああああああ",
+       .lineCount = 1,
+       .textLength = 786'432},
+      {.name = "EscapedBackslashes",
+       .content = [] { return "{\\rtf1\\ansi " + Repeat("\\\\", 750'000) + "}"; },
+       .box = Box::None,
+       .shownStart = std::wstring(100, L'\\'),
+       .lineCount = 1,
+       .textLength = 750'000},
+      {.name = "OneAndAHalfMillionEmptyLines",
+       .content = [] { return Bytes(1'500'000, '\n'); },
+       .box = Box::None,
+       .lineCount = 1'500'001,
+       .textLength = 3'000'000},
+      {.name = "BracesAfterTheClosingBrace",
+       .content = Fixed("{\\rtf1\\ansi hello}" + Bytes(40, '{')),
+       .box = Box::None,
+       .shown = L"hello"},
+      {.name = "ControlWordAfterTheClosingBrace",
+       .content = Fixed("{\\rtf1\\ansi hello}\r\n\\" + Bytes(40, 'a') + " "),
+       .box = Box::None,
+       .shown = L"hello"},
+      {.name = "ParameterBeyondThirtyTwoBits",
+       .content = Fixed("{\\rtf1 {\\b bold} \\fs12345678901 tail}"),
+       .box = Box::None,
+       .shown = L"bold tail"},
+      {.name = "ControlWordOfThirtyThreeLetters",
+       .content = Fixed("{\\rtf1 {\\b bold} \\" + Bytes(33, 'a') + " tail}"),
+       .box = Box::None,
+       .shown = L"bold tail"},
+      {.name = "HeldOpenForReadingByAnotherProgram",
+       .entry = Entry::FileHeldOpenForReading,
+       .content = Fixed("{\\rtf1 Held open for reading.}"),
+       .box = Box::None,
+       .shown = L"Held open for reading."},
       // Not a file at all
       {.name = "Directory", .entry = Entry::Directory, .box = Box::OpenFailure, .shown = L""},
       {.name = "SymbolicLinkToNothing",
