@@ -5,8 +5,11 @@
 include(ExternalProject)
 set(RTFVIEW_EXE ${CMAKE_BINARY_DIR}/RtfView.exe)
 set(RTFVIEW_NOLAYOUT_EXE ${CMAKE_BINARY_DIR}/test-programs/RtfViewNoLayout.exe)
-# The bench's floor, built in that tree too (bench/Floor.cmake).
+# The bench's floor, built in that tree too (bench/Floor.cmake), and the campaign's hosts
+# (tests/experiments/campaign/Hosts.cmake).
 set(RTFVIEW_FLOOR_EXE ${CMAKE_BINARY_DIR}/bench/BareRichEditView.exe)
+set(RTFVIEW_CAMPAIGN_HOSTS ${CMAKE_BINARY_DIR}/experiments/RtfCampaignProgramHost.exe
+                           ${CMAKE_BINARY_DIR}/experiments/RtfCampaignEngineHost.exe)
 ExternalProject_Add(RtfView
   SOURCE_DIR ${CMAKE_SOURCE_DIR}/program
   BINARY_DIR ${CMAKE_BINARY_DIR}/program
@@ -15,4 +18,5 @@ ExternalProject_Add(RtfView
              -DRTFVIEW_OUTPUT_DIR=${CMAKE_BINARY_DIR}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${RTFVIEW_EXE} ${RTFVIEW_NOLAYOUT_EXE} ${RTFVIEW_FLOOR_EXE})
+  BUILD_BYPRODUCTS ${RTFVIEW_EXE} ${RTFVIEW_NOLAYOUT_EXE} ${RTFVIEW_FLOOR_EXE}
+                   ${RTFVIEW_CAMPAIGN_HOSTS})
