@@ -5,10 +5,10 @@
 #include <windows.h>
 
 #include "Campaign.h"
+#include "FileTree.h"
 #include "Folders.h"
 #include "GuardVerdict.h"
 #include "HostProcess.h"
-#include "FileTree.h"
 
 namespace campaign {
 
@@ -43,12 +43,14 @@ std::string SignatureOf(const TCheck& check, const std::string& document) {
   switch (check.verdict.finding) {
     case TFindingClass::Unsafe:
       return KindOf(check.engine.report, false);
-    case TFindingClass::Refused:
-      // Refused by the guard: which of its limits; else how the RTF pass was skipped or failed.
-      if (RefusedByGuard(check.view.report))
-        return std::string("guard: ") +
-               experiments::ViolationName(experiments::GuardVerdict(document));
+    case TFindingClass::Refused: {
+      // Which of the guard's limits the document breaks (a refusal of a late chunk can come back
+      // from the engine as its own "cut short"); else how the RTF pass was skipped or failed.
+      const vcl::TRtfViolation violation = experiments::GuardVerdict(document);
+      if (violation != vcl::TRtfViolation::None)
+        return std::string("guard: ") + experiments::ViolationName(violation);
       return DescribeView(check.view.report);
+    }
     case TFindingClass::Crash:
     case TFindingClass::Hang:
     case TFindingClass::Heap:

@@ -1,8 +1,8 @@
 #include "Lane.h"
 
 #include "Campaign.h"
+#include "Findings.h"
 #include "Folders.h"
-#include "GuardVerdict.h"
 
 namespace campaign {
 
@@ -86,9 +86,8 @@ TCheck TLane::Check(const std::string& document, bool withProgram, uint64_t numb
       check.notes += std::string("; the engine's RTF writer (") +
                      (side == &check.view ? "RtfView's" : "bare") +
                      " side): " + side->writerFailure;
-  if (check.verdict.finding == TFindingClass::Refused && RefusedByGuard(check.view.report))
-    check.notes +=
-        std::string("; guard: ") + experiments::ViolationName(experiments::GuardVerdict(document));
+  if (check.verdict.finding == TFindingClass::Refused)
+    check.notes += "; " + SignatureOf(check, document);
   const bool failed = IsFailureOfRtfView(check.verdict.finding);
   const bool unsafe = check.verdict.finding == TFindingClass::Unsafe;
   bool repeatedAlone = true;

@@ -4,15 +4,15 @@
 //
 //   RtfCampaign run [--seed S] [--first N] [--count N] [--jobs J] [--out DIR]
 //                   [--corpus DIR]... [--no-builtin] [--no-table-seeds] [--families LIST]
-//                   [--deadline MS]
-//                   [--program EXE | --no-program] [--program-every N] [--fail-on LIST]
+//                   [--deadline MS] [--program EXE | --no-program] [--program-every N]
+//                   [--fail-on LIST]
 //   RtfCampaign check FILE...            each document through both sides and the program
 //   RtfCampaign make N --to FILE         document N of a run (same seed, corpus, families)
 //   RtfCampaign reduce FILE --to FILE [--tries N]   the smallest document with its finding
 //   RtfCampaign seeds                    the seed documents
 //
 // Families: bytes, tokens, groups, words, names, unicode, tables, cut, or all (the default).
-// --fail-on takes finding classes (crash, hang, heap, unsafe, refused, differs, format,
+// --fail-on takes finding classes (crash, hang, heap, carried, unsafe, refused, differs, format,
 // accepted); a broken tool always fails the run.
 #include <windows.h>
 

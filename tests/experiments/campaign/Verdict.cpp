@@ -63,11 +63,6 @@ bool Survived(const THostReport& r) {
   return r.kind == THostReport::TKind::Loaded && r.heapValid;
 }
 
-bool RefusedByGuard(const THostReport& r) {
-  return !r.streams.empty() && r.streams.front().rtf &&
-         r.streams.front().error == ERROR_INVALID_DATA;
-}
-
 bool ShownAsRtf(const THostReport& r) {
   return r.kind == THostReport::TKind::Loaded && !r.streams.empty() && r.streams.back().rtf &&
          r.streams.back().error == 0;

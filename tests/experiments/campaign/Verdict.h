@@ -45,8 +45,6 @@ inline constexpr int kFindingClassCount = 11;
 
 // Whether the bare engine came through the load: it reported, with its heap intact.
 [[nodiscard]] bool Survived(const THostReport& report);
-// Whether RtfView's RTF pass was ended by its guard.
-[[nodiscard]] bool RefusedByGuard(const THostReport& report);
 // Whether a load ended with the document shown as RTF.
 [[nodiscard]] bool ShownAsRtf(const THostReport& report);
 
