@@ -27,8 +27,8 @@
 #include "Documents.h"
 #include "ProgramRun.h"
 #include "Report.h"
-#include "Utf8.h"
 #include "Results.h"
+#include "Unicode.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ProcessCounters.h"
-#include "Utf8.h"
+#include "Unicode.h"
 
 namespace bench {
 

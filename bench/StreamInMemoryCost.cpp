@@ -31,7 +31,7 @@
 #include "RtfGuard.h"
 #include "Streams.h"
 #include "SystemLibrary.h"
-#include "Utf8.h"
+#include "Unicode.h"
 
 namespace {
 

@@ -1,19 +1,5 @@
-// Building a component from its stored layout: the children are created by class name and
-// owned by the root, the stored properties are assigned in stored order, published fields and
-// events are bound by name.
+// The component builder's former name, still included by tests/unit/RichEditTest.cpp: it goes
+// when that test includes ComponentBuilder.h.
 #pragma once
 
-#include "Component.h"
-#include "LayoutValue.h"
-
-namespace vcl {
-
-// Reads the RT_RCDATA resource named after root's class from the executable and applies it to
-// root. Raises EResNotFound when there is none, EInvalidLayout when it is damaged or names a class,
-// property, field or method that does not exist.
-void ReadComponentResource(TComponent& root);
-
-// Applies a decoded layout to root (whose class the layout's top node must name).
-void ApplyLayout(TComponent& root, const TLayoutNode& layout);
-
-}  // namespace vcl
+#include "ComponentBuilder.h"

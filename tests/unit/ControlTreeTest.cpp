@@ -12,7 +12,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "StdCtrls.h"
-#include "Utf8.h"
+#include "Unicode.h"
 
 namespace {
 

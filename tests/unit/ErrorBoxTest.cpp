@@ -9,7 +9,7 @@
 #include "Application.h"
 #include "ErrorBoxWatch.h"
 #include "Exceptions.h"
-#include "Utf8.h"
+#include "Unicode.h"
 
 namespace {
 

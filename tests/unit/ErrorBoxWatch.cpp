@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "Application.h"
-#include "Utf8.h"
+#include "Unicode.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // truncation of a small one, and a seeded stream of random mutations.
 #include "LayoutStream.h"
 #include "LayoutText.h"
-#include "Utf8.h"
+#include "Unicode.h"
 
 #include "Consts.h"
 #include "Exceptions.h"

@@ -11,7 +11,7 @@
 #include "Controls.h"
 #include "Exceptions.h"
 #include "Streams.h"
-#include "Utf8.h"
+#include "Unicode.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // leaving no output file behind, so a broken layout stops the build.
 #include "LayoutStream.h"
 #include "LayoutText.h"
-#include "Utf8.h"
+#include "Unicode.h"
 
 #include "Exceptions.h"
 

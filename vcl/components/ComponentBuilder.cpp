@@ -1,14 +1,14 @@
-#include "LayoutReader.h"
+#include "ComponentBuilder.h"
 
 #include <span>
 
 #include <windows.h>
 
 #include "Consts.h"
-#include "Controls.h"
 #include "ErrorText.h"
 #include "Exceptions.h"
 #include "LayoutStream.h"
+#include "Module.h"
 
 namespace vcl {
 
@@ -65,11 +65,8 @@ void ReadChild(TComponent& container, const TLayoutNode& node, TComponent& root)
   if (!cls || !cls->Factory) Invalid(Format(L"class %s not found", {node.ClassName}));
   TComponent* component = cls->Factory(&root);
   component->SetName(node.Name);
-  if (auto* control = dynamic_cast<TControl*>(component)) {
-    auto* parent = dynamic_cast<TWinControl*>(&container);
-    if (!parent) Invalid(Format(L"%s cannot hold controls", {container.Name()}));
-    control->SetParent(parent);
-  }
+  if (!component->SetParentComponent(&container))
+    Invalid(Format(L"%s cannot hold controls", {container.Name()}));
   AssignProperties(*component, node, root);
   BindField(root, *component);
   ReadChildren(*component, node, root);

@@ -14,7 +14,7 @@ bool TClassInfo::InheritsFrom(TClass ancestor) const {
   return false;
 }
 
-TMessageHandler TClassInfo::FindMessageHandler(uint32_t msg) const {
+TMessageHandler TClassInfo::FindMessageHandler(UINT msg) const {
   for (TClass c = this; c; c = c->Parent)
     for (const TMessageEntry& entry : c->Messages)
       if (entry.Msg == msg) return entry.Handler;

@@ -1,9 +1,10 @@
 #include "Forms.h"
 
-#include "Application.h"
+#include "ComponentBuilder.h"
 #include "Consts.h"
+#include "ExceptionReport.h"
 #include "Exceptions.h"
-#include "LayoutReader.h"
+#include "FormHost.h"
 #include "Placement.h"
 
 namespace vcl {
@@ -73,7 +74,7 @@ void TCustomForm::DoCreate() {
   try {
     if (OnCreate) OnCreate(this);
   } catch (...) {
-    Application->HandleException(this);
+    ReportException(this);
   }
 }
 
@@ -93,20 +94,20 @@ void TCustomForm::CreateParams(TCreateParams& params) {
   }
   // The main form carries the program's taskbar button itself; any other form is owned by the
   // hidden application window.
-  TCustomForm* mainForm = Application->MainForm();
-  if (Application->MainFormOnTaskBar() && (!mainForm || mainForm == this)) {
+  TCustomForm* mainForm = FormHost()->MainForm();
+  if (FormHost()->MainFormOnTaskBar() && (!mainForm || mainForm == this)) {
     params.WndParent = nullptr;
     params.ExStyle |= WS_EX_APPWINDOW;
   } else {
-    params.WndParent = Application->Handle();
+    params.WndParent = FormHost()->Handle();
   }
 }
 
 void TCustomForm::HandleCreated() {
   ApplyClientSize();
   HWND hwnd = Handle();
-  SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Application->Icon()));
-  SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Application->SmallIcon()));
+  SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FormHost()->Icon()));
+  SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(FormHost()->SmallIcon()));
 }
 
 // The frame may differ from what AdjustWindowRectEx predicts (a wrapped caption, a theme):
@@ -181,7 +182,7 @@ void TCustomForm::PlaceAtFirstShowing() {
   GetWindowRect(hwnd, &window);
   const SIZE size{window.right - window.left, window.bottom - window.top};
   POINT at;
-  TCustomForm* mainForm = Application->MainForm();
+  TCustomForm* mainForm = FormHost()->MainForm();
   if (position_ == TPosition::poMainFormCenter && mainForm && mainForm != this) {
     RECT main;
     GetWindowRect(mainForm->Handle(), &main);
@@ -199,10 +200,15 @@ void TCustomForm::PlaceAtFirstShowing() {
 }
 
 void TCustomForm::Close() {
-  if (Application->MainForm() == this)
-    Application->Terminate();
+  if (FormHost()->MainForm() == this)
+    FormHost()->Terminate();
   else
     Hide();
+}
+
+TCustomForm* GetParentForm(TControl* control) {
+  while (control && control->Parent()) control = control->Parent();
+  return dynamic_cast<TCustomForm*>(control);
 }
 
 void TCustomForm::FocusControl(TWinControl* control) {
@@ -261,7 +267,7 @@ void TCustomForm::WMQueryEndSession(TMessage& message) {
 }
 
 void TCustomForm::WMEndSession(TMessage& message) {
-  if (message.WParam) Application->EndSession();
+  if (message.WParam) FormHost()->EndSession();
 }
 
 }  // namespace vcl

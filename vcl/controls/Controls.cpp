@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "Application.h"
 #include "Consts.h"
 #include "ErrorText.h"
+#include "ExceptionReport.h"
 #include "Exceptions.h"
-#include "Forms.h"
 #include "SystemError.h"
 
 namespace vcl {
@@ -43,13 +42,22 @@ const TClassInfo TWinControl::ClassInfo{
     }};
 
 namespace {
+
 // The window property that links a window to its control.
 constexpr wchar_t kControlProperty[] = L"RtfView.Control";
-}  // namespace
 
-HINSTANCE HInstance() {
-  return GetModuleHandleW(nullptr);
+// The top of the tree that control lies in, when it is a windowed control; null otherwise.
+TWinControl* TopOf(TControl* control) {
+  while (control && control->Parent()) control = control->Parent();
+  return dynamic_cast<TWinControl*>(control);
 }
+
+// The keeper of the active control of the tree that control lies in: its form, or null.
+TFocusKeeper* FocusKeeperOf(TControl* control) {
+  return dynamic_cast<TFocusKeeper*>(TopOf(control));
+}
+
+}  // namespace
 
 // ---- TControl ----
 
@@ -70,6 +78,13 @@ void TControl::SetParent(TWinControl* parent) {
     parent_->InsertControl(this);
     ParentFontChanged();
   }
+}
+
+bool TControl::SetParentComponent(TComponent* parent) {
+  auto* windowed = dynamic_cast<TWinControl*>(parent);
+  if (!windowed) return false;
+  SetParent(windowed);
+  return true;
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -131,7 +146,7 @@ void TControl::WndProc(TMessage& message) {
   Dispatch(message);
 }
 
-int32_t TControl::Perform(uint32_t msg, int32_t wparam, int32_t lparam) {
+LRESULT TControl::Perform(UINT msg, int32_t wparam, LPARAM lparam) {
   TMessage message{msg, wparam, lparam, 0};
   WindowProc(message);
   return message.Result;
@@ -284,7 +299,7 @@ void TWinControl::InsertControl(TControl* control) {
 void TWinControl::RemoveControl(TControl* control) {
   if (auto* win = dynamic_cast<TWinControl*>(control)) {
     std::erase(tabList_, win);
-    if (TCustomForm* form = GetParentForm(this)) form->ControlRemoved(win);
+    if (TFocusKeeper* form = FocusKeeperOf(this)) form->ControlRemoved(win);
     win->DestroyHandle();
   }
   std::erase(controls_, control);
@@ -319,15 +334,15 @@ void TWinControl::SetEnabled(bool value) {
 }
 
 bool TWinControl::CanFocus() {
-  TCustomForm* form = GetParentForm(this);
-  if (!form || !form->Visible() || !form->Enabled()) return false;
+  TWinControl* form = TopOf(this);
+  if (!dynamic_cast<TFocusKeeper*>(form) || !form->Visible() || !form->Enabled()) return false;
   for (TWinControl* c = this; c && c != form; c = c->Parent())
     if (!c->Visible() || !c->Enabled()) return false;
   return true;
 }
 
 void TWinControl::SetFocus() {
-  if (TCustomForm* form = GetParentForm(this)) {
+  if (TFocusKeeper* form = FocusKeeperOf(this)) {
     form->FocusControl(this);
   } else if (CanFocus()) {
     ::SetFocus(Handle());
@@ -445,13 +460,15 @@ void TWinControl::DefaultHandler(TMessage& message) {
     message.Result = Parent()->Perform(WM_CONTEXTMENU, message.WParam, message.LParam);
     if (message.Result != 0) return;
   }
-  message.Result = static_cast<int32_t>(CallWindowProcW(DefWndProc, handle_.Get(), message.Msg,
-                                                        static_cast<WPARAM>(message.WParam),
-                                                        static_cast<LPARAM>(message.LParam)));
+  message.Result =
+      CallWindowProcW(DefWndProc, handle_.Get(), message.Msg, message.WParam, message.LParam);
 }
 
 void TWinControl::WMSetFocus(TMessage& message) {
-  if (TCustomForm* form = GetParentForm(this); form && form != this) form->FocusChanged(this);
+  // A form's own focus is the form's business (TCustomForm::WMSetFocus).
+  if (TopOf(this) != this) {
+    if (TFocusKeeper* form = FocusKeeperOf(this)) form->FocusChanged(this);
+  }
   DefaultHandler(message);
 }
 
@@ -470,16 +487,11 @@ void TWinControl::WMEraseBkgnd(TMessage& message) {
   // Windows of the platform's own classes have no class brush: they paint their colour here.
   RECT r;
   GetClientRect(handle_.Get(), &r);
-  HDC dc = reinterpret_cast<HDC>(static_cast<intptr_t>(message.WParam));
+  HDC dc = reinterpret_cast<HDC>(message.WParam);
   HBRUSH brush = CreateSolidBrush(ColorToRGB(Color()));
   FillRect(dc, &r, brush);
   DeleteObject(brush);
   message.Result = 1;
-}
-
-TCustomForm* GetParentForm(TControl* control) {
-  while (control && control->Parent()) control = control->Parent();
-  return dynamic_cast<TCustomForm*>(control);
 }
 
 LRESULT CALLBACK StdWndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -493,11 +505,12 @@ LRESULT CALLBACK StdWndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   // Messages before WM_NCCREATE (WM_GETMINMAXINFO for a top-level window) have no control yet.
   if (!control) return DefWindowProcW(hwnd, msg, wparam, lparam);
 
-  TMessage message{msg, static_cast<int32_t>(wparam), static_cast<int32_t>(lparam), 0};
+  // WParam is signed in the platform's message record, unsigned in the system's: the same bits.
+  TMessage message{msg, static_cast<int32_t>(wparam), lparam, 0};
   try {
     control->WindowProc(message);
   } catch (...) {
-    Application->HandleException(control);
+    ReportException(control);
   }
   // The window's last message, whatever its handling did: the control forgets the window.
   if (msg == WM_NCDESTROY) control->Detach();

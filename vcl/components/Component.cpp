@@ -23,6 +23,10 @@ void TComponent::DestroyComponent(TComponent* component) {
   if (owned) owned->owner_ = nullptr;
 }
 
+bool TComponent::SetParentComponent(TComponent*) {
+  return true;
+}
+
 void TComponent::DestroyComponents() {
   while (!components_.empty()) {
     std::unique_ptr<TComponent> last = std::move(components_.back());

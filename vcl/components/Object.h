@@ -21,7 +21,7 @@ using TClass = const TClassInfo*;
 // A handler of one message number, with the object's real class restored by the thunk.
 using TMessageHandler = void (*)(TObject& self, TMessage& message);
 struct TMessageEntry {
-  uint32_t Msg;
+  UINT Msg;
   TMessageHandler Handler;
 };
 
@@ -73,7 +73,7 @@ struct TClassInfo {
 
   [[nodiscard]] bool InheritsFrom(TClass ancestor) const;
   // Each lookup starts at this class and goes on through its ancestors, nearest first.
-  [[nodiscard]] TMessageHandler FindMessageHandler(uint32_t msg) const;
+  [[nodiscard]] TMessageHandler FindMessageHandler(UINT msg) const;
   [[nodiscard]] const TPublishedField* FindField(std::wstring_view name) const;
   [[nodiscard]] const TPublishedMethod* FindMethod(std::wstring_view name) const;
   [[nodiscard]] const TPropertyInfo* FindProperty(std::wstring_view name) const;
@@ -130,7 +130,7 @@ struct MemberTraits<T C::*> {
 }  // namespace detail
 
 // A message-table entry for a handler method: On<WM_X, &TMy::WMX>().
-template <uint32_t Msg, auto Method>
+template <UINT Msg, auto Method>
 [[nodiscard]] TMessageEntry On() {
   using C = typename detail::MemberTraits<decltype(Method)>::Class;
   return {Msg, [](TObject& self, TMessage& message) { (static_cast<C&>(self).*Method)(message); }};

@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "ComponentBuilder.h"
 #include "Exceptions.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
-#include "LayoutReader.h"
 #include "StdCtrls.h"
-#include "Utf8.h"
+#include "Unicode.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TLayoutNode Child(const wchar_t* cls, const wchar_t* name,
   return {cls, name, std::move(properties), std::move(children)};
 }
 
-TEST(LayoutReader, AssignsStoredPropertiesAndBindsFieldsAndEvents) {
+TEST(ComponentBuilder, AssignsStoredPropertiesAndBindsFieldsAndEvents) {
   TLayoutRoot form(nullptr);
   vcl::ApplyLayout(form, Root({{L"Caption", TLayoutValue::Str(L"Form1")},
                                {L"BorderIcons", TLayoutValue::SetOf({L"biSystemMenu"})},
@@ -110,7 +110,7 @@ struct TRefusalCase {
   const char* detail;  // what the message says after the common beginning
 };
 
-TEST(LayoutReader, RefusesWhatDoesNotExistWithAMessageSayingWhat) {
+TEST(ComponentBuilder, RefusesWhatDoesNotExistWithAMessageSayingWhat) {
   const TRefusalCase cases[] = {
       // Classes
       {"a class nobody registered", Root({}, {Child(L"TNoSuchClass", L"X")}),
@@ -176,7 +176,7 @@ TEST(LayoutReader, RefusesWhatDoesNotExistWithAMessageSayingWhat) {
   }
 }
 
-TEST(LayoutReader, AFormWithoutAStoredLayoutRaisesEResNotFound) {
+TEST(ComponentBuilder, AFormWithoutAStoredLayoutRaisesEResNotFound) {
   TLayoutRoot form(nullptr);
   try {
     vcl::ReadComponentResource(form);

@@ -13,12 +13,12 @@
 #include "Component.h"
 #include "Events.h"
 #include "Graphics.h"
+#include "Module.h"
 #include "WindowHandle.h"
 
 namespace vcl {
 
 class TWinControl;
-class TCustomForm;
 
 enum class TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
 extern const TIdent AlignIdents[6];
@@ -45,6 +45,8 @@ class TControl : public TComponent {
 
   [[nodiscard]] TWinControl* Parent() const { return parent_; }
   virtual void SetParent(TWinControl* parent);
+  // A control that a stored layout names inside a windowed control becomes its child.
+  [[nodiscard]] bool SetParentComponent(TComponent* parent) override;
 
   [[nodiscard]] int Left() const { return left_; }
   [[nodiscard]] int Top() const { return top_; }
@@ -78,7 +80,7 @@ class TControl : public TComponent {
   // default it is WndProc.
   std::function<void(TMessage&)> WindowProc;
   virtual void WndProc(TMessage& message);
-  int32_t Perform(uint32_t msg, int32_t wparam, int32_t lparam);
+  LRESULT Perform(UINT msg, int32_t wparam, LPARAM lparam);
 
   TContextPopupEvent OnContextPopup;
 
@@ -195,13 +197,23 @@ class TWinControl : public TControl {
   bool aligning_ = false;
 };
 
-// The form that a control lies on, or null.
-[[nodiscard]] TCustomForm* GetParentForm(TControl* control);
+// The control at the top of a tree of controls that keeps track of the tree's active control: a
+// form (forms/Forms.h). The controls tell it where the focus goes and which of them leaves.
+class TFocusKeeper {
+ public:
+  // Makes control the active control and gives it the keyboard focus; raises EInvalidOperation
+  // when it cannot take the focus.
+  virtual void FocusControl(TWinControl* control) = 0;
+  // The keyboard focus went to control.
+  virtual void FocusChanged(TWinControl* control) = 0;
+  // control leaves the tree, with whatever it holds.
+  virtual void ControlRemoved(TWinControl* control) = 0;
+
+ protected:
+  ~TFocusKeeper() = default;
+};
 
 // The platform's window procedure, for every window class it registers.
 LRESULT CALLBACK StdWndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
-
-// The module whose window classes and resources the platform uses: the executable.
-[[nodiscard]] HINSTANCE HInstance();
 
 }  // namespace vcl

@@ -31,6 +31,11 @@ class TComponent : public TPersistent {
   // Destroys one owned component now (as an owner may, for one whose construction failed).
   void DestroyComponent(TComponent* component);
 
+  // Places a component that a stored layout names inside parent: a control becomes a child of
+  // parent's window (TControl overrides this); any other component stays where it is. False when
+  // parent cannot hold this component.
+  [[nodiscard]] virtual bool SetParentComponent(TComponent* parent);
+
  protected:
   // Destroys every owned component, last first. Called again by ~TComponent; classes whose
   // teardown needs their components gone first (windows before their parent window) call it

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "Events.h"
 #include "Object.h"
 
 namespace vcl {

@@ -10,29 +10,31 @@
 #include <windows.h>
 
 #include "Component.h"
+#include "FormHost.h"
 #include "WindowHandle.h"
 
 namespace vcl {
 
-class TCustomForm;
-
-class TApplication : public TComponent {
+// The application is the host of its forms (FormHost.h) and the reporter of every exception that
+// a window procedure or an event handler catches (ExceptionReport.h): it installs itself as both
+// when it is made.
+class TApplication : public TComponent, public TFormHost {
   VCL_CLASS(TApplication)
  public:
   TApplication();
   ~TApplication() override;
 
   void Initialize() {}
-  [[nodiscard]] bool MainFormOnTaskBar() const { return mainFormOnTaskBar_; }
+  [[nodiscard]] bool MainFormOnTaskBar() const override { return mainFormOnTaskBar_; }
   void SetMainFormOnTaskBar(bool value) { mainFormOnTaskBar_ = value; }
   [[nodiscard]] bool ShowMainForm() const { return showMainForm_; }
-  [[nodiscard]] TCustomForm* MainForm() const { return mainForm_; }
+  [[nodiscard]] TCustomForm* MainForm() const override { return mainForm_; }
   [[nodiscard]] const std::wstring& Title() const { return title_; }
-  [[nodiscard]] HICON Icon() const { return icon_; }
-  [[nodiscard]] HICON SmallIcon() const { return smallIcon_; }
+  [[nodiscard]] HICON Icon() const override { return icon_; }
+  [[nodiscard]] HICON SmallIcon() const override { return smallIcon_; }
   [[nodiscard]] bool Terminated() const { return terminated_; }
   // The hidden application window.
-  [[nodiscard]] HWND Handle() const { return handle_.Get(); }
+  [[nodiscard]] HWND Handle() const override { return handle_.Get(); }
 
   // Creates a form of class T owned by the application. reference holds the new form from the
   // moment it exists (so OnCreate can use it) and is set back to null if construction fails.
@@ -52,7 +54,7 @@ class TApplication : public TComponent {
   // Shows the main form and runs the message loop until the application terminates.
   void Run();
   // Asks the loop to end: posts the quit message.
-  void Terminate();
+  void Terminate() override;
   // One pass of the loop: handles one waiting message; false when none was waiting.
   bool ProcessMessage();
   // Reports the exception being handled: call from inside a catch block. EAbort is silent;
@@ -62,7 +64,7 @@ class TApplication : public TComponent {
   void HandleException(TObject* sender) noexcept;
   // Windows is ending the session: the loop ends once the current message has been handled, and
   // the program shuts down as after a close, with exit code 0.
-  void EndSession();
+  void EndSession() override;
 
  private:
   void FormCreated(TCustomForm* form);

@@ -10,14 +10,15 @@
 #include <ole2.h>
 
 #include "ApplicationTitle.h"
-#include "ComCtrls.h"
 #include "Consts.h"
 #include "ErrorText.h"
+#include "ExceptionReport.h"
 #include "Exceptions.h"
-#include "ExtCtrls.h"
 #include "Forms.h"
-#include "StdCtrls.h"
+#include "Module.h"
+#include "StandardClasses.h"
 #include "SystemError.h"
+#include "Unicode.h"
 
 namespace vcl {
 
@@ -59,11 +60,9 @@ std::wstring ModuleNameOf(const void* address) {
   return std::wstring(FileNameOf({path, n}));
 }
 
-std::wstring Widen(const char* text) {
-  const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-  std::wstring wide(n > 0 ? n - 1 : 0, L'\0');
-  if (n > 1) MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), n);
-  return wide;
+// The message of a C++ exception, which is narrow text in the system's code page.
+std::wstring MessageOf(const std::exception& e) {
+  return FromCodePage(e.what(), CP_ACP);
 }
 
 // The text of the top-level box for the exception being handled.
@@ -77,7 +76,7 @@ std::wstring UncaughtExceptionText() {
   } catch (const std::bad_alloc&) {
     return TopLevelErrorText(L"EOutOfMemory", ModuleNameOf(nullptr), 0, consts::SOutOfMemory);
   } catch (const std::exception& e) {
-    return TopLevelErrorText(L"Exception", ModuleNameOf(nullptr), 0, Widen(e.what()));
+    return TopLevelErrorText(L"Exception", ModuleNameOf(nullptr), 0, MessageOf(e));
   } catch (...) {
     return TopLevelErrorText(L"Exception", ModuleNameOf(nullptr), 0, consts::SUnknownException);
   }
@@ -153,10 +152,8 @@ void InitializeCommonControls() {
   InitCommonControlsEx(&classes);
 }
 
-// The classes that a stored layout may name.
-void RegisterStandardClasses() {
-  for (TClass cls : {&TPanel::ClassInfo, &TButton::ClassInfo, &TRichEdit::ClassInfo})
-    RegisterComponentClass(cls);
+void ReportThroughTheApplication(TObject* sender) noexcept {
+  if (Application) Application->HandleException(sender);
 }
 
 }  // namespace
@@ -180,12 +177,16 @@ TApplication::TApplication() : TComponent(nullptr) {
   icon_ = LoadApplicationIcon(SM_CXICON, SM_CYICON);
   smallIcon_ = LoadApplicationIcon(SM_CXSMICON, SM_CYSMICON);
   RegisterStandardClasses();
+  SetFormHost(this);
+  SetExceptionReporter(&ReportThroughTheApplication);
   CreateHandle();
 }
 
 TApplication::~TApplication() {
   DestroyComponents();
   handle_.Destroy();
+  SetExceptionReporter(nullptr);
+  SetFormHost(nullptr);
   if (oleInitialized_) OleUninitialize();
 }
 
@@ -309,7 +310,7 @@ void TApplication::HandleException(TObject*) noexcept {
     } catch (const std::bad_alloc&) {
       ShowException(consts::SOutOfMemory);
     } catch (const std::exception& e) {
-      ShowException(Widen(e.what()));
+      ShowException(MessageOf(e));
     } catch (...) {
       ShowException(consts::SUnknownException);
     }

@@ -42,7 +42,8 @@ enum class TPosition : uint8_t {
   poOwnerFormCenter
 };
 
-class TCustomForm : public TScrollingWinControl {
+// A form keeps its active control: it is the focus keeper of the controls on it.
+class TCustomForm : public TScrollingWinControl, public TFocusKeeper {
   VCL_CLASS(TCustomForm)
  public:
   explicit TCustomForm(TComponent* owner);
@@ -84,10 +85,9 @@ class TCustomForm : public TScrollingWinControl {
   RECT ClientRect() override;
 
   // Focus bookkeeping, called by the form's controls.
-  void FocusControl(TWinControl* control);
-  void FocusChanged(TWinControl* control);
-  // control leaves the form, with whatever it holds.
-  void ControlRemoved(TWinControl* control);
+  void FocusControl(TWinControl* control) override;
+  void FocusChanged(TWinControl* control) override;
+  void ControlRemoved(TWinControl* control) override;
 
  protected:
   void CreateParams(TCreateParams& params) override;
@@ -120,5 +120,8 @@ class TForm : public TCustomForm {
  public:
   using TCustomForm::TCustomForm;
 };
+
+// The form that a control lies on, or null.
+[[nodiscard]] TCustomForm* GetParentForm(TControl* control);
 
 }  // namespace vcl
