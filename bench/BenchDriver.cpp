@@ -34,14 +34,6 @@ namespace {
 
 using namespace bench;
 
-[[nodiscard]] std::wstring Wide(const std::string& utf8) {
-  const int n =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-  return out;
-}
-
 // "/a/b" -> "Z:\a\b"; a Windows path stays as it is.
 [[nodiscard]] std::wstring WindowsPath(std::wstring path) {
   if (!path.empty() && path[0] == L'/') path = L"Z:" + path;
@@ -166,7 +158,7 @@ struct TSchedule {
                                                    const std::wstring& only) {
   std::vector<TDocument> documents;
   for (const TDocumentRecipe& recipe : recipes) {
-    const std::wstring name = Wide(recipe.name);
+    const std::wstring name = vcl::FromUtf8(recipe.name);
     if (!only.empty() && (L"," + only + L",").find(L"," + name + L",") == std::wstring::npos)
       continue;
     documents.push_back(MakeDocument(root, recipe));

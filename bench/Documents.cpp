@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "Unicode.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -39,11 +41,7 @@ constexpr std::array<std::wstring_view, 4> kJapaneseWords = {L"日本語", L"文
 
 // True if the word survives a round trip through the code page.
 [[nodiscard]] bool Representable(std::wstring_view word, UINT codePage) {
-  BOOL usedDefault = FALSE;
-  const int n =
-      WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, word.data(),
-                          static_cast<int>(word.size()), nullptr, 0, nullptr, &usedDefault);
-  return n > 0 && !usedDefault;
+  return vcl::FromCodePage(vcl::ToCodePage(word, codePage, WC_NO_BEST_FIT_CHARS), codePage) == word;
 }
 
 // The vocabulary of a document: every word for UTF-8; for the ANSI code page (and RTF, whose
@@ -71,23 +69,6 @@ constexpr std::array<std::wstring_view, 4> kJapaneseWords = {L"日本語", L"文
   return length;
 }
 
-[[nodiscard]] std::string Encode(std::wstring_view text, UINT codePage) {
-  const int n = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()),
-                                    nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n,
-                      nullptr, nullptr);
-  return bytes;
-}
-
-[[nodiscard]] std::wstring Decode(std::string_view bytes, UINT codePage) {
-  const int n =
-      MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-  std::wstring text(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
-  return text;
-}
-
 // Lines of 8 to 16 words, each ended by CR LF, until the encoded text reaches size bytes.
 [[nodiscard]] std::wstring PlainText(uint64_t size, UINT codePage) {
   const auto words = Vocabulary(codePage == CP_UTF8 ? std::nullopt : std::optional(codePage));
@@ -103,7 +84,7 @@ constexpr std::array<std::wstring_view, 4> kJapaneseWords = {L"日本語", L"文
       line += words[random.Next(static_cast<uint32_t>(words.size()))];
     }
     line += L"\r\n";
-    bytes += Encode(line, codePage).size();
+    bytes += vcl::ToCodePage(line, codePage).size();
     text += line;
   }
   return text;
@@ -116,7 +97,7 @@ void AppendRtfWord(std::string& rtf, std::wstring_view word) {
     char escaped[16];
     if (c < 0x80) {
       rtf += static_cast<char>(c);
-    } else if (const std::string ansi = Encode({&c, 1}, 1252);
+    } else if (const std::string ansi = vcl::ToCodePage({&c, 1}, 1252);
                Representable({&c, 1}, 1252) && ansi.size() == 1) {
       std::snprintf(escaped, sizeof escaped, "\\'%02x", static_cast<unsigned char>(ansi[0]));
       rtf += escaped;
@@ -243,7 +224,7 @@ TDocument MakeDocument(const std::wstring& root, const TDocumentRecipe& recipe) 
       const UINT codePage = recipe.format == TDocumentFormat::Utf8 ? CP_UTF8 : GetACP();
       const std::wstring text = PlainText(recipe.size, codePage);
       if (recipe.format == TDocumentFormat::Utf8) bytes = "\xEF\xBB\xBF";
-      bytes += Encode(text, codePage);
+      bytes += vcl::ToCodePage(text, codePage);
       document.textLength = PlainTextLength(text);
       break;
     }
@@ -253,7 +234,7 @@ TDocument MakeDocument(const std::wstring& root, const TDocumentRecipe& recipe) 
       document.textLength = rtf.textLength;
       if (recipe.cutShort) {
         bytes.resize(recipe.size);
-        document.textLength = PlainTextLength(Decode(bytes, CP_ACP));
+        document.textLength = PlainTextLength(vcl::FromCodePage(bytes, CP_ACP));
         document.loadedAs = TDocumentFormat::Ansi;
       }
       break;

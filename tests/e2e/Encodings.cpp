@@ -1,29 +1,11 @@
 #include "Encodings.h"
 
-#include <windows.h>
+#include "Unicode.h"
 
 namespace e2e {
-namespace {
-
-std::wstring Decoded(UINT codePage, std::string_view bytes) {
-  if (bytes.empty()) return {};
-  const int size =
-      MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-  std::wstring out(size, L'\0');
-  MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), out.data(), size);
-  return out;
-}
-
-}  // namespace
 
 Bytes Utf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  Bytes out(size, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                      nullptr, nullptr);
-  return out;
+  return vcl::ToUtf8(text);
 }
 
 Bytes Utf16Le(std::wstring_view text) {
@@ -45,11 +27,11 @@ Bytes Utf16Be(std::wstring_view text) {
 }
 
 std::wstring FromUtf8(std::string_view bytes) {
-  return Decoded(CP_UTF8, bytes);
+  return vcl::FromUtf8(bytes);
 }
 
 std::wstring FromAnsi(const Bytes& bytes) {
-  return Decoded(CP_ACP, bytes);
+  return vcl::FromCodePage(bytes, CP_ACP);
 }
 
 std::wstring WithLfBreaks(std::wstring_view text) {

@@ -29,8 +29,8 @@ TEST(ErrorBox, ShowsTheMessageWithTheErrorIconAndOneOkButton) {
   for (const auto& c : cases) {
     const TBoxSight box = Report(c.throwIt);
     ASSERT_TRUE(box.seen) << c.name << ": no box";
-    EXPECT_EQ(Utf8Of(box.text), c.text) << c.name;
-    EXPECT_EQ(Utf8Of(box.caption), vcl::ToUtf8(vcl::Application->Title())) << c.name;
+    EXPECT_EQ(vcl::ToUtf8(box.text), c.text) << c.name;
+    EXPECT_EQ(vcl::ToUtf8(box.caption), vcl::ToUtf8(vcl::Application->Title())) << c.name;
     EXPECT_EQ(box.icon, errorIcon) << c.name << ": not the error icon";
     EXPECT_EQ(box.okButtons, 1) << c.name;
     EXPECT_EQ(box.otherButtons, 0) << c.name;

@@ -68,10 +68,6 @@ TBoxSight Report(const std::function<void()>& throwIt, std::initializer_list<HWN
   return sight;
 }
 
-std::string Utf8Of(const wchar_t* text) {
-  return vcl::ToUtf8(text);
-}
-
 void PumpMessages() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

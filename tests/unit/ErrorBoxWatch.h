@@ -29,6 +29,4 @@ struct TBoxSight {
 TBoxSight Report(const std::function<void()>& throwIt, std::initializer_list<HWND> watched = {},
                  std::atomic<bool>* failAllocations = nullptr);
 
-[[nodiscard]] std::string Utf8Of(const wchar_t* text);
-
 void PumpMessages();

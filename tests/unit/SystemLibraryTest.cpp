@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "Unicode.h"
+
 namespace {
 
 std::wstring ModulePath(HMODULE module) {
@@ -44,10 +46,6 @@ std::wstring Wow64SystemDirectory() {
   return std::wstring(directory, directoryOf(directory, MAX_PATH));
 }
 
-std::string Narrow(const std::wstring& text) {
-  return std::string(text.begin(), text.end());
-}
-
 TEST(SystemLibrary, RichEditComesFromTheSystemDirectory) {
   const HMODULE module = vcl::LoadRichEditLibrary();
   ASSERT_NE(module, nullptr);
@@ -55,9 +53,10 @@ TEST(SystemLibrary, RichEditComesFromTheSystemDirectory) {
   const std::wstring wow64 = Wow64SystemDirectory();
   EXPECT_TRUE(SamePath(DirectoryOf(path), SystemDirectory()) ||
               (!wow64.empty() && SamePath(DirectoryOf(path), wow64)))
-      << "got " << Narrow(path) << ", expected a file in " << Narrow(SystemDirectory())
-      << (wow64.empty() ? "" : " or " + Narrow(wow64));
-  EXPECT_TRUE(SamePath(path.substr(path.find_last_of(L'\\') + 1), L"riched20.dll")) << Narrow(path);
+      << "got " << vcl::ToUtf8(path) << ", expected a file in " << vcl::ToUtf8(SystemDirectory())
+      << (wow64.empty() ? "" : " or " + vcl::ToUtf8(wow64));
+  EXPECT_TRUE(SamePath(path.substr(path.find_last_of(L'\\') + 1), L"riched20.dll"))
+      << vcl::ToUtf8(path);
   EXPECT_EQ(vcl::LoadRichEditLibrary(), module) << "a second call loads it again";
   WNDCLASSEXW windowClass{.cbSize = sizeof windowClass};
   EXPECT_TRUE(GetClassInfoExW(nullptr, L"RICHEDIT20W", &windowClass))

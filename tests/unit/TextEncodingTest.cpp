@@ -1,6 +1,7 @@
 // Byte-order-mark probing and chunk-by-chunk decoding: plain functions, tested as tables, every
 // split point of small fixtures, and a seeded random comparison with decoding in one piece.
 #include "TextEncoding.h"
+#include "Unicode.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +61,8 @@ std::wstring DecodeInPieces(const Bytes& bytes, const std::vector<size_t>& cuts,
   piece(bytes.size());
   decoder.Finish(text);
   for (const size_t seam : seams) {
-    const bool splitsPair = seam > 0 && seam < text.size() && text[seam - 1] >= 0xD800 &&
-                            text[seam - 1] <= 0xDBFF && text[seam] >= 0xDC00 &&
-                            text[seam] <= 0xDFFF;
+    const bool splitsPair = seam > 0 && seam < text.size() &&
+                            vcl::IsHighSurrogate(text[seam - 1]) && vcl::IsLowSurrogate(text[seam]);
     EXPECT_FALSE(splitsPair) << row << ": a piece ends inside a surrogate pair at " << seam << ": "
                              << Units(text);
   }

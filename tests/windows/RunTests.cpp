@@ -15,30 +15,12 @@
 #include "FileTree.h"
 #include "GtestOutput.h"
 #include "TestFolder.h"
+#include "Unicode.h"
 
 namespace {
 
 // Far beyond what any test takes; the end-to-end tests report a stuck step after 90 s.
 constexpr DWORD kTestTimeoutMs = 150'000;
-
-std::string Narrow(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                      nullptr, nullptr);
-  return out;
-}
-
-std::wstring Widen(const std::string& text) {
-  if (text.empty()) return {};
-  const int size =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
-  return out;
-}
 
 std::optional<std::string> ReadWholeFile(const std::wstring& path) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -176,7 +158,7 @@ class Runner {
   }
 
   std::wstring CommandLine(const std::string& program, const std::string& arguments) const {
-    return L"\"" + folder_ + L"\\" + Widen(program) + L"\" " + Widen(arguments);
+    return L"\"" + folder_ + L"\\" + vcl::FromUtf8(program) + L"\" " + vcl::FromUtf8(arguments);
   }
 
   void RunProgram(const std::string& program) {
@@ -226,7 +208,7 @@ class Runner {
   void Fail(const std::string& program, const std::string& test, const std::string& report) {
     ++failed_;
     const std::string file = runner::ReportFileName(program, test.empty() ? "listing" : test);
-    WriteWholeFile(results_ + L"\\failed\\" + Widen(file), report);
+    WriteWholeFile(results_ + L"\\failed\\" + vcl::FromUtf8(file), report);
     std::printf("FAILED   %s %s: see results\\failed\\%s\n", program.c_str(), test.c_str(),
                 file.c_str());
   }
@@ -246,5 +228,5 @@ int wmain(int argc, wchar_t** argv) {
   // instead of showing the system's crash dialog, which would wait for a person. The test
   // programs, and the programs they start, inherit this error mode.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-  return Runner(argc > 1 ? Narrow(argv[1]) : std::string()).Run();
+  return Runner(argc > 1 ? vcl::ToUtf8(argv[1]) : std::string()).Run();
 }

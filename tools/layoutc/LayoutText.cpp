@@ -1,6 +1,7 @@
 #include "LayoutText.h"
 
 #include "LayoutStream.h"
+#include "Unicode.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,20 +26,6 @@ bool IsNamePart(char c) {
 }
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-// Appends a Unicode scalar value: as UTF-16 where wchar_t has 16 bits (Windows), else as is.
-void AppendCodePoint(std::wstring& text, char32_t c) {
-  if (sizeof(wchar_t) == 2 && c > 0xFFFF) {
-    text += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
-    text += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-  } else {
-    text += static_cast<wchar_t>(c);
-  }
-}
-
-std::wstring Widen(std::string_view ascii) {
-  return std::wstring(ascii.begin(), ascii.end());
 }
 
 struct TToken {
@@ -185,7 +172,7 @@ class TLexer {
         token.Wide += static_cast<wchar_t>(c);
         Advance();
       } else {
-        AppendCodePoint(token.Wide, DecodeUtf8());
+        vcl::AppendCodePoint(token.Wide, DecodeUtf8());
       }
     }
   }
@@ -212,7 +199,7 @@ class TLexer {
         Advance();
         return;
       case 'u':
-        AppendCodePoint(text, LexCodePointEscape());
+        vcl::AppendCodePoint(text, LexCodePointEscape());
         return;
       default:
         Fail("unknown escape; a string knows \\\" \\\\ \\n \\r \\t and \\u{hex}");
@@ -234,35 +221,22 @@ class TLexer {
     if (digits == 0 || digits > 6 || Peek() != '}')
       Fail("\\u{...} takes 1 to 6 hexadecimal digits");
     Advance();
-    if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-      Fail("\\u{...} names no Unicode character");
+    if (!vcl::IsScalarValue(value)) Fail("\\u{...} names no Unicode character");
     return value;
   }
 
   // One UTF-8 sequence; refuses stray, overlong and surrogate forms and values beyond U+10FFFF.
   char32_t DecodeUtf8() {
-    const auto lead = static_cast<unsigned char>(Peek());
-    int extra = 0;
-    char32_t value = 0;
-    char32_t least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      extra = 1, value = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      extra = 2, value = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      extra = 3, value = lead & 0x07, least = 0x10000;
-    } else {
-      Fail("the string is not valid UTF-8");
+    uint8_t sequence[4] = {static_cast<uint8_t>(Peek())};
+    const size_t length = vcl::Utf8SequenceLength(sequence[0]);
+    if (length < 2) Fail("the string is not valid UTF-8");
+    for (size_t i = 1; i < length; ++i) {
+      sequence[i] = static_cast<uint8_t>(Peek(i));
+      if (!vcl::IsUtf8Continuation(sequence[0], i, sequence[i]))
+        Fail("the string is not valid UTF-8");
     }
-    for (int i = 1; i <= extra; ++i) {
-      const auto next = static_cast<unsigned char>(Peek(i));
-      if ((next & 0xC0) != 0x80) Fail("the string is not valid UTF-8");
-      value = (value << 6) | (next & 0x3F);
-    }
-    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-      Fail("the string is not valid UTF-8");
-    for (int i = 0; i <= extra; ++i) Advance();
-    return value;
+    for (size_t i = 0; i < length; ++i) Advance();
+    return vcl::Utf8CodePoint({sequence, length});
   }
 
   std::string_view text_;
@@ -316,8 +290,8 @@ class TParser {
     vcl::TLayoutNode node;
     const std::string name = PlainName("a component name");
     Expect(':', "between the component name " + name + " and its class");
-    node.Name = Widen(name);
-    node.ClassName = Widen(PlainName("a class name after \"" + name + " :\""));
+    node.Name = vcl::FromUtf8(name);
+    node.ClassName = vcl::FromUtf8(PlainName("a class name after \"" + name + " :\""));
     Expect('{', "to open the component " + name);
     while (!Peek().Is('}')) {
       const TToken& head = Peek();
@@ -343,7 +317,7 @@ class TParser {
   vcl::TLayoutProperty Property() {
     const std::string name = Take().Text;
     Take();  // the "=", already seen
-    return {Widen(name), Value(name)};
+    return {vcl::FromUtf8(name), Value(name)};
   }
 
   vcl::TLayoutValue Value(const std::string& property) {
@@ -360,7 +334,7 @@ class TParser {
           Take();
           return vcl::TLayoutValue::Bool(token.Text == "True");
         }
-        return vcl::TLayoutValue::Ident(Widen(PlainName("an identifier")));
+        return vcl::TLayoutValue::Ident(vcl::FromUtf8(PlainName("an identifier")));
       case TToken::TKind::Punct:
         if (token.Is('[')) return Set();
         break;
@@ -379,7 +353,7 @@ class TParser {
       return vcl::TLayoutValue::SetOf(std::move(items));
     }
     for (;;) {
-      items.push_back(Widen(PlainName("an identifier in the set")));
+      items.push_back(vcl::FromUtf8(PlainName("an identifier in the set")));
       if (Peek().Is(']')) break;
       Expect(',', "or \"]\" after a set element");
     }

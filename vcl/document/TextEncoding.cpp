@@ -3,59 +3,14 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "Unicode.h"
+
 namespace vcl {
 
 namespace {
 
-constexpr wchar_t kReplacement = 0xFFFD;
+constexpr auto kReplacement = static_cast<wchar_t>(kReplacementCharacter);
 constexpr wchar_t kByteOrderMark = 0xFEFF;
-
-[[nodiscard]] bool IsHighSurrogate(wchar_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-// How many continuation bytes a UTF-8 lead byte announces; -1 for a byte that cannot start a
-// well-formed sequence (a continuation byte, C0, C1, F5..FF).
-[[nodiscard]] int Utf8ContinuationCount(uint8_t lead) {
-  if (lead < 0x80) return 0;
-  if (lead >= 0xC2 && lead <= 0xDF) return 1;
-  if (lead >= 0xE0 && lead <= 0xEF) return 2;
-  if (lead >= 0xF0 && lead <= 0xF4) return 3;
-  return -1;
-}
-
-// Whether byte may follow the well-formed prefix in sequence[0..count): the second byte's
-// range depends on the lead, which excludes overlong forms, surrogates and code points above
-// U+10FFFF.
-[[nodiscard]] bool IsUtf8Continuation(const uint8_t* sequence, size_t count, uint8_t byte) {
-  uint8_t low = 0x80, high = 0xBF;
-  if (count == 1) {
-    switch (sequence[0]) {
-      case 0xE0:
-        low = 0xA0;
-        break;
-      case 0xED:
-        high = 0x9F;
-        break;
-      case 0xF0:
-        low = 0x90;
-        break;
-      case 0xF4:
-        high = 0x8F;
-        break;
-      default:
-        break;
-    }
-  }
-  return byte >= low && byte <= high;
-}
-
-[[nodiscard]] char32_t Utf8CodePoint(const uint8_t* sequence, size_t length) {
-  static constexpr uint8_t kLeadMask[] = {0x7F, 0x1F, 0x0F, 0x07};
-  char32_t codePoint = sequence[0] & kLeadMask[length - 1];
-  for (size_t i = 1; i < length; ++i) codePoint = (codePoint << 6) | (sequence[i] & 0x3F);
-  return codePoint;
-}
 
 }  // namespace
 
@@ -125,26 +80,26 @@ void TIncrementalDecoder::EmitCodePoint(char32_t codePoint, std::wstring& out) {
     Emit(static_cast<wchar_t>(codePoint), out);
     return;
   }
-  codePoint -= 0x10000;
-  Emit(static_cast<wchar_t>(0xD800 + (codePoint >> 10)), out);
-  Emit(static_cast<wchar_t>(0xDC00 + (codePoint & 0x3FF)), out);
+  const TSurrogatePair pair = SurrogatePairOf(codePoint);
+  Emit(static_cast<wchar_t>(pair.High), out);
+  Emit(static_cast<wchar_t>(pair.Low), out);
 }
 
 void TIncrementalDecoder::DecodeUtf8(std::span<const uint8_t> bytes, std::wstring& out) {
   for (size_t i = 0; i < bytes.size();) {
     const uint8_t byte = bytes[i];
     if (heldCount_ == 0) {
-      const int continuations = Utf8ContinuationCount(byte);
-      if (continuations == 0)
+      const size_t length = Utf8SequenceLength(byte);
+      if (length == 1)
         Emit(byte, out);
-      else if (continuations < 0)
+      else if (length == 0)
         Emit(kReplacement, out);
       else
         held_[heldCount_++] = byte;
       ++i;
       continue;
     }
-    if (!IsUtf8Continuation(held_, heldCount_, byte)) {
+    if (!IsUtf8Continuation(held_[0], heldCount_, byte)) {
       // The held bytes are a maximal subpart: one U+FFFD for them, and this byte starts afresh.
       heldCount_ = 0;
       Emit(kReplacement, out);
@@ -152,8 +107,8 @@ void TIncrementalDecoder::DecodeUtf8(std::span<const uint8_t> bytes, std::wstrin
     }
     held_[heldCount_++] = byte;
     ++i;
-    if (heldCount_ == static_cast<size_t>(Utf8ContinuationCount(held_[0])) + 1) {
-      EmitCodePoint(Utf8CodePoint(held_, heldCount_), out);
+    if (heldCount_ == Utf8SequenceLength(held_[0])) {
+      EmitCodePoint(Utf8CodePoint({held_, heldCount_}), out);
       heldCount_ = 0;
     }
   }
@@ -196,12 +151,7 @@ void TIncrementalDecoder::DecodeAnsi(std::span<const uint8_t> bytes, std::wstrin
     }
   }
   complete.append(reinterpret_cast<const char*>(bytes.data()) + start, end - start);
-  if (complete.empty()) return;
-  const int size = static_cast<int>(complete.size());
-  const int length = MultiByteToWideChar(codePage_, 0, complete.data(), size, nullptr, 0);
-  std::wstring text(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(codePage_, 0, complete.data(), size, text.data(), length);
-  for (const wchar_t unit : text) Emit(unit, out);
+  for (const wchar_t unit : FromCodePage(complete, codePage_)) Emit(unit, out);
 }
 
 std::wstring DecodeText(std::span<const uint8_t> bytes, TTextEncoding encoding, UINT codePage) {

@@ -3,6 +3,7 @@
 #include "Consts.h"
 #include "ErrorText.h"
 #include "Exceptions.h"
+#include "Unicode.h"
 
 #include <algorithm>
 #include <string>
@@ -58,13 +59,6 @@ std::wstring ByteCount(size_t count) {
   return std::to_wstring(count) + (count == 1 ? L" byte" : L" bytes");
 }
 
-bool IsHighSurrogate(uint32_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(uint32_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 // --- Writing ------------------------------------------------------------------------------------
 
 class TLayoutWriter {
@@ -114,28 +108,24 @@ class TLayoutWriter {
 
   // Text as UTF-16: wchar_t holds UTF-16 units on Windows and code points on the build machine.
   void Text(const std::wstring& text) {
-    std::vector<uint32_t> units;
+    std::vector<char32_t> units;
     units.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-      const auto c = static_cast<uint32_t>(text[i]);
-      if constexpr (sizeof(wchar_t) == 2) {
-        if (IsHighSurrogate(c) && i + 1 < text.size() &&
-            IsLowSurrogate(static_cast<uint32_t>(text[i + 1]))) {
-          units.push_back(c);
-          units.push_back(static_cast<uint32_t>(text[++i]));
-          continue;
-        }
-      } else if (c > 0xFFFF && c <= 0x10FFFF) {
-        units.push_back(0xD800 + ((c - 0x10000) >> 10));
-        units.push_back(0xDC00 + ((c - 0x10000) & 0x3FF));
-        continue;
+      auto c = static_cast<char32_t>(text[i]);
+      if (sizeof(wchar_t) == 2 && IsHighSurrogate(c) && i + 1 < text.size() &&
+          IsLowSurrogate(text[i + 1]))
+        c = CodePointOfPair(c, text[++i]);
+      if (!IsScalarValue(c)) Refuse(L"string holds U+" + Hex(c, 4) + L", which is not a character");
+      if (c > 0xFFFF) {
+        const TSurrogatePair pair = SurrogatePairOf(c);
+        units.push_back(pair.High);
+        units.push_back(pair.Low);
+      } else {
+        units.push_back(c);
       }
-      if (IsHighSurrogate(c) || IsLowSurrogate(c) || c > 0x10FFFF)
-        Refuse(L"string holds U+" + Hex(c, 4) + L", which is not a character");
-      units.push_back(c);
     }
     UInt32(static_cast<uint32_t>(units.size()));
-    for (const uint32_t unit : units) Unit(unit);
+    for (const char32_t unit : units) Unit(unit);
   }
 
   void Value(const TLayoutValue& value) {
@@ -245,16 +235,10 @@ class TLayoutReader {
         const uint32_t low = Unit();
         if (!IsLowSurrogate(low)) Fail(pos_ - 4, L"unpaired surrogate U+" + Hex(unit, 4));
         ++i;
-        if constexpr (sizeof(wchar_t) == 2) {
-          text += static_cast<wchar_t>(unit);
-          text += static_cast<wchar_t>(low);
-        } else {
-          text += static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-        }
+        AppendCodePoint(text, CodePointOfPair(unit, low));
         continue;
       }
-      if (IsHighSurrogate(unit) || IsLowSurrogate(unit))
-        Fail(pos_ - 2, L"unpaired surrogate U+" + Hex(unit, 4));
+      if (IsSurrogate(unit)) Fail(pos_ - 2, L"unpaired surrogate U+" + Hex(unit, 4));
       text += static_cast<wchar_t>(unit);
     }
     return text;

@@ -14,6 +14,7 @@
 #include "ErrorBoxWatch.h"
 #include "Exceptions.h"
 #include "Forms.h"
+#include "Unicode.h"
 
 // Every allocation of this test program goes through here, so that a test can make them fail.
 namespace {
@@ -128,7 +129,8 @@ TEST_F(ErrorBoxOwner, AReportWithoutMemoryStillShowsTheMessageAndLetsNothingEsca
   const TBoxSight box =
       Report([] { throw vcl::Exception(L"Not found"); }, {Form1(), Form2()}, &failAllocations);
   ASSERT_TRUE(box.seen) << "no box";
-  EXPECT_EQ(Utf8Of(box.text), "Not found") << "the message as it stands, with no room for a \".\"";
+  EXPECT_EQ(vcl::ToUtf8(box.text), "Not found")
+      << "the message as it stands, with no room for a \".\"";
   EXPECT_EQ(box.icon, LoadIconW(nullptr, IDI_ERROR));
   EXPECT_EQ(box.owner, nullptr) << "a task-modal box of its own";
   EXPECT_FALSE(box.enabledWhileShown[0]) << "a form, while the box shows";
@@ -138,7 +140,7 @@ TEST_F(ErrorBoxOwner, AReportWithoutMemoryStillShowsTheMessageAndLetsNothingEsca
 
   const TBoxSight outOfMemory = Report([] { throw std::bad_alloc(); }, {}, &failAllocations);
   ASSERT_TRUE(outOfMemory.seen) << "no box for std::bad_alloc";
-  EXPECT_EQ(Utf8Of(outOfMemory.text), "メモリが不足しています.");
+  EXPECT_EQ(vcl::ToUtf8(outOfMemory.text), "メモリが不足しています.");
 }
 
 }  // namespace
