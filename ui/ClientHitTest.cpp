@@ -1,8 +1,10 @@
 #include "ClientHitTest.h"
 
+#include <cstdint>
+
 #include "Messages.h"
 
-bool IsInsideClientArea(int32_t lparam, POINT clientOrigin, const RECT& client) {
+bool IsInsideClientArea(LPARAM lparam, POINT clientOrigin, const RECT& client) {
   const vcl::TSmallPoint screen = vcl::SmallPointFromLParam(lparam);
   // Exact arithmetic: the client point of any real window fits 32 bits, and for an origin near
   // the ends of 32 bits the difference must not wrap around into the rectangle.

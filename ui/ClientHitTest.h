@@ -3,12 +3,10 @@
 // window.
 #pragma once
 
-#include <cstdint>
-
 #include <windows.h>
 
 // True when the screen point packed in lparam (x low, y high, each a signed 16-bit half) falls
 // inside client, a rectangle in client coordinates whose top-left corner lies at the screen
 // point clientOrigin. Left and top edges are inside, right and bottom edges outside; an empty
 // rectangle holds no point. The point "no position" (-1, -1) is tested like any other.
-[[nodiscard]] bool IsInsideClientArea(int32_t lparam, POINT clientOrigin, const RECT& client);
+[[nodiscard]] bool IsInsideClientArea(LPARAM lparam, POINT clientOrigin, const RECT& client);

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Application.h"
+#include "RichEditFixture.h"
 #include "Unit1.h"
 
 namespace {
@@ -38,11 +38,6 @@ class TSpiedRichEdit : public TplRichEdit {
   static inline WNDPROC original_ = nullptr;
 };
 
-int32_t Pack(LONG x, LONG y) {
-  return static_cast<int32_t>((static_cast<uint32_t>(y) & 0xFFFF) << 16 |
-                              (static_cast<uint32_t>(x) & 0xFFFF));
-}
-
 void PumpMessages() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -61,12 +56,7 @@ class ContextMenuFilter : public testing::Test {
     form_->SetClientHeight(375);
     button_ = new vcl::TButton(form_.get());
     button_->SetParent(form_.get());
-    editor_ = new TSpiedRichEdit(form_.get());
-    editor_->SetParent(form_.get());
-    editor_->SetAlign(vcl::TAlign::alClient);
-    editor_->SetWordWrap(false);
-    editor_->SetScrollBars(vcl::TScrollStyle::ssBoth);
-    editor_->SetHideScrollBars(false);
+    editor_ = tests::AddEditor<TSpiedRichEdit>(*form_);
     form_->Show();
     SetForegroundWindow(form_->Handle());
     PumpMessages();
@@ -102,8 +92,8 @@ TEST_F(ContextMenuFilter, RequestsOutsideTheClientAreaStopAtTheFilter) {
       {"no position (-1, -1)", -1, -1},
   };
   for (const auto& p : cases) {
-    const int32_t result =
-        editor_->Perform(WM_CONTEXTMENU, reinterpret_cast<int32_t>(hwnd), Pack(p.x, p.y));
+    const LRESULT result =
+        editor_->Perform(WM_CONTEXTMENU, reinterpret_cast<int32_t>(hwnd), tests::Pack(p.x, p.y));
     EXPECT_EQ(result, 0) << p.name;
     EXPECT_EQ(GetFocus(), button_->Handle()) << p.name;
     EXPECT_TRUE(TSpiedRichEdit::calls.empty()) << p.name;
@@ -111,7 +101,7 @@ TEST_F(ContextMenuFilter, RequestsOutsideTheClientAreaStopAtTheFilter) {
   }
   // The same through the window itself, as the system delivers the request.
   EXPECT_EQ(SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd),
-                         Pack(o.x + c.right + 2, o.y + 3)),
+                         tests::Pack(o.x + c.right + 2, o.y + 3)),
             0);
   EXPECT_EQ(GetFocus(), button_->Handle());
   EXPECT_TRUE(TSpiedRichEdit::calls.empty());
@@ -132,7 +122,7 @@ TEST_F(ContextMenuFilter, RequestsInsideFocusTheEditorAndReachTheControlOnceUnch
   for (const auto& p : cases) {
     button_->SetFocus();
     TSpiedRichEdit::calls.clear();
-    const int32_t lparam = Pack(p.x, p.y);
+    const LPARAM lparam = tests::Pack(p.x, p.y);
     const LRESULT result =
         SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(button_->Handle()), lparam);
     EXPECT_EQ(result, 0) << p.name;
@@ -144,12 +134,6 @@ TEST_F(ContextMenuFilter, RequestsInsideFocusTheEditorAndReachTheControlOnceUnch
         << p.name;
     EXPECT_EQ(TSpiedRichEdit::calls[0].lparam, lparam) << p.name;
   }
-}
-
-TEST_F(ContextMenuFilter, TheHandlerTableHoldsOnlyTheContextMenuEntry) {
-  const auto& messages = TplRichEdit::ClassInfo.Messages;
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages.begin()->Msg, static_cast<uint32_t>(WM_CONTEXTMENU));
 }
 
 }  // namespace

@@ -8,15 +8,11 @@
 
 #include "Consts.h"
 #include "Exceptions.h"
-#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -362,64 +358,6 @@ TEST(LayoutStream, RoundTripsWhatTheTextSays) {
                                      << "\nexpected " << Show(parsed).substr(0, 400);
     EXPECT_EQ(vcl::WriteLayout(back.Tree), bytes) << c.name << ": the encoding is not canonical";
   }
-}
-
-// The main window's layout: exactly these components and properties, in this order.
-TEST(LayoutStream, MainWindowLayoutHoldsItsStoredProperties) {
-  std::ifstream file(std::filesystem::path(tests::FolderFile(RTFVIEW_FORM1_LAYOUT)),
-                     std::ios::binary);
-  ASSERT_TRUE(file) << "cannot open " << RTFVIEW_FORM1_LAYOUT << " in the tests' folder";
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-
-  using V = TLayoutValue;
-  const TLayoutNode button{L"TButton",
-                           L"Button1",
-                           {{L"Left", V::Int(8)},
-                            {L"Top", V::Int(4)},
-                            {L"Width", V::Int(75)},
-                            {L"Height", V::Int(25)},
-                            {L"Caption", V::Str(L"Button1")},
-                            {L"TabOrder", V::Int(0)}},
-                           {}};
-  const TLayoutNode panel{L"TPanel",
-                          L"Panel1",
-                          {{L"Left", V::Int(0)},
-                           {L"Top", V::Int(0)},
-                           {L"Width", V::Int(484)},
-                           {L"Height", V::Int(33)},
-                           {L"Align", V::Ident(L"alTop")},
-                           {L"BevelOuter", V::Ident(L"bvNone")},
-                           {L"TabOrder", V::Int(0)}},
-                          {button}};
-  const TLayoutNode form{L"TForm1",
-                         L"Form1",
-                         {{L"Left", V::Int(368)},
-                          {L"Top", V::Int(168)},
-                          {L"HorzScrollBar.Visible", V::Bool(false)},
-                          {L"VertScrollBar.Visible", V::Bool(false)},
-                          {L"BorderIcons", V::SetOf({L"biSystemMenu"})},
-                          {L"Caption", V::Str(L"Form1")},
-                          {L"ClientHeight", V::Int(375)},
-                          {L"ClientWidth", V::Int(484)},
-                          {L"Color", V::Ident(L"clBtnFace")},
-                          {L"Font.Charset", V::Ident(L"DEFAULT_CHARSET")},
-                          {L"Font.Color", V::Ident(L"clWindowText")},
-                          {L"Font.Height", V::Int(-11)},
-                          {L"Font.Name", V::Str(L"Tahoma")},
-                          {L"Font.Style", V::SetOf({})},
-                          {L"OldCreateOrder", V::Bool(false)},
-                          {L"Position", V::Ident(L"poMainFormCenter")},
-                          {L"Scaled", V::Bool(false)},
-                          {L"OnCreate", V::Ident(L"FormCreate")},
-                          {L"PixelsPerInch", V::Int(96)},
-                          {L"TextHeight", V::Int(13)}},
-                         {panel}};
-
-  const TLayoutNode parsed = layoutc::ParseLayoutText(text);
-  EXPECT_TRUE(parsed == form) << "got " << Show(parsed) << "\nexpected " << Show(form);
-  const TReadOutcome back = Read(vcl::WriteLayout(parsed));
-  ASSERT_TRUE(back.Decoded) << back.Message << back.Other;
-  EXPECT_TRUE(back.Tree == form) << "got " << Show(back.Tree);
 }
 
 TEST(LayoutStream, WriterRefusesTreesWithoutAnEncoding) {

@@ -37,9 +37,9 @@ TEST(Unicode, SurrogatesAreD800ToDFFFHighBeforeLow) {
     char32_t Unit;
     bool High, Low, Scalar;
   } cases[] = {
-      {0xD7FF, false, false, true}, {0xD800, true, false, false}, {0xDBFF, true, false, false},
-      {0xDC00, false, true, false}, {0xDFFF, false, true, false}, {0xE000, false, false, true},
-      {0x0000, false, false, true}, {0xFFFF, false, false, true}, {0x10FFFF, false, false, true},
+      {0xD7FF, false, false, true},    {0xD800, true, false, false}, {0xDBFF, true, false, false},
+      {0xDC00, false, true, false},    {0xDFFF, false, true, false}, {0xE000, false, false, true},
+      {0x0000, false, false, true},    {0xFFFF, false, false, true}, {0x10FFFF, false, false, true},
       {0x110000, false, false, false},
   };
   for (const auto& c : cases) {
@@ -69,10 +69,10 @@ TEST(Unicode, PairsOfKnownCharacters) {
     EXPECT_EQ(vcl::CodePointOfPair(c.High, c.Low), c.CodePoint) << c.Name;
     std::wstring text = L"a";
     vcl::AppendCodePoint(text, c.CodePoint);
-    const std::wstring expected = sizeof(wchar_t) == 2
-                                      ? std::wstring{L'a', static_cast<wchar_t>(c.High),
-                                                     static_cast<wchar_t>(c.Low)}
-                                      : std::wstring{L'a', static_cast<wchar_t>(c.CodePoint)};
+    const std::wstring expected =
+        sizeof(wchar_t) == 2
+            ? std::wstring{L'a', static_cast<wchar_t>(c.High), static_cast<wchar_t>(c.Low)}
+            : std::wstring{L'a', static_cast<wchar_t>(c.CodePoint)};
     EXPECT_EQ(text, expected) << c.Name << ": got" << Units(text);
   }
   std::wstring bmp;
@@ -94,12 +94,10 @@ TEST(Unicode, ToUtf8) {
       {"a pair, four bytes", L"\U0001F600", "\xF0\x9F\x98\x80"},
       {"an unpaired high surrogate, as it stands", std::wstring(1, wchar_t(0xD800)) + L"x",
        "\xED\xA0\x80x"},
-      {"an unpaired low surrogate, as it stands", std::wstring(1, wchar_t(0xDC01)),
-       "\xED\xB0\x81"},
+      {"an unpaired low surrogate, as it stands", std::wstring(1, wchar_t(0xDC01)), "\xED\xB0\x81"},
       {"a high surrogate at the end", L"x" + std::wstring(1, wchar_t(0xDBFF)), "x\xED\xAF\xBF"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(Hex(vcl::ToUtf8(c.Text)), Hex(c.Bytes)) << c.Name;
+  for (const auto& c : cases) EXPECT_EQ(Hex(vcl::ToUtf8(c.Text)), Hex(c.Bytes)) << c.Name;
 }
 
 TEST(Unicode, FromUtf8GivesOneReplacementPerMaximalSubpart) {

@@ -1,11 +1,43 @@
-#include "TestStreams.h"
+#include "RichEditFixture.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "Exceptions.h"
+#include <gtest/gtest.h>
+#include <richedit.h>
 
-namespace testing_streams {
+#include "Exceptions.h"
+#include "SystemLibrary.h"
+
+namespace tests {
+
+TRichEditWindow NewRichEdit(DWORD style) {
+  vcl::LoadRichEditLibrary();
+  const HWND window = CreateWindowExW(0, L"RICHEDIT20W", L"", WS_POPUP | style, 0, 0, 400, 300,
+                                      nullptr, nullptr, nullptr, nullptr);
+  EXPECT_NE(window, nullptr) << "no rich-edit control";
+  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+  return TRichEditWindow(window);
+}
+
+std::wstring TextOf(HWND richEdit) {
+  GETTEXTLENGTHEX lengthOf{.flags = GTL_NUMCHARS | GTL_PRECISE, .codepage = 1200};
+  const auto length =
+      SendMessageW(richEdit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&lengthOf), 0);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  GETTEXTEX textOf{.cb = static_cast<DWORD>(text.size() * sizeof(wchar_t)),
+                   .flags = GT_DEFAULT,
+                   .codepage = 1200};
+  text.resize(
+      static_cast<size_t>(SendMessageW(richEdit, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&textOf),
+                                       reinterpret_cast<LPARAM>(text.data()))));
+  return text;
+}
+
+LPARAM Pack(int x, int y) {
+  return static_cast<LPARAM>((static_cast<uint32_t>(y) & 0xFFFF) << 16 |
+                             (static_cast<uint32_t>(x) & 0xFFFF));
+}
 
 size_t TFailingStream::Read(void* buffer, size_t count) {
   if (position_ >= failAt_) Fail();
@@ -66,4 +98,4 @@ TBrokenPipe::~TBrokenPipe() {
   writer_.join();
 }
 
-}  // namespace testing_streams
+}  // namespace tests
