@@ -52,13 +52,11 @@ class MainWindowLayout : public testing::Test {
     form_.Font().SetStyle(1 << vcl::fsBold);
     form_.SetColor(vcl::clWhite);
     form_.SetOldCreateOrder(true);
-    vcl::ApplyLayout(form_,
-                     vcl::ReadLayout(vcl::WriteLayout(layoutc::ParseLayoutText(text))));
+    vcl::ApplyLayout(form_, vcl::ReadLayout(vcl::WriteLayout(layoutc::ParseLayoutText(text))));
   }
 
   void Expect(const char* component, std::initializer_list<TSetting> settings) {
-    for (const TSetting& s : settings)
-      EXPECT_EQ(s.Got(), s.Expected) << component << "." << s.Name;
+    for (const TSetting& s : settings) EXPECT_EQ(s.Got(), s.Expected) << component << "." << s.Name;
   }
 
   TForm1 form_{nullptr};
@@ -68,45 +66,49 @@ TEST_F(MainWindowLayout, GivesTheFormItsStoredSettings) {
   TForm1& f = form_;
   const vcl::TPublishedMethod* formCreate = TForm1::ClassInfo.FindMethod(L"FormCreate");
   ASSERT_NE(formCreate, nullptr);
-  Expect("Form1",
-         {
-             {"Name", [&] { return Text(f.Name()); }, "\"Form1\""},
-             {"Left, Top", [&] { return std::to_string(f.Left()) + ", " + std::to_string(f.Top()); },
-              "368, 168"},
-             {"HorzScrollBar.Visible", [&] { return std::to_string(f.HorzScrollBar().Visible()); },
-              "0"},
-             {"VertScrollBar.Visible", [&] { return std::to_string(f.VertScrollBar().Visible()); },
-              "0"},
-             {"BorderIcons: the system menu alone",
-              [&] { return std::to_string(f.BorderIcons()); },
-              std::to_string(1 << vcl::biSystemMenu)},
-             {"Caption", [&] { return Text(f.Caption()); }, "\"Form1\""},
-             {"ClientWidth x ClientHeight",
-              [&] { return std::to_string(f.ClientWidth()) + " x " + std::to_string(f.ClientHeight()); },
-              "484 x 375"},
-             {"Color", [&] { return std::to_string(f.Color()); }, std::to_string(vcl::clBtnFace)},
-             {"Font.Charset", [&] { return std::to_string(f.Font().Charset()); },
-              std::to_string(DEFAULT_CHARSET)},
-             {"Font.Color", [&] { return std::to_string(f.Font().Color()); },
-              std::to_string(vcl::clWindowText)},
-             {"Font.Height", [&] { return std::to_string(f.Font().Height()); }, "-11"},
-             {"Font.Name", [&] { return Text(f.Font().Name()); }, "\"Tahoma\""},
-             {"Font.Style", [&] { return std::to_string(f.Font().Style()); }, "0"},
-             {"OldCreateOrder", [&] { return std::to_string(f.OldCreateOrder()); }, "0"},
-             {"Position", [&] { return std::to_string(static_cast<int>(f.Position())); },
-              std::to_string(static_cast<int>(vcl::TPosition::poMainFormCenter))},
-             {"Scaled", [&] { return std::to_string(f.Scaled()); }, "0"},
-             {"OnCreate: FormCreate of the form",
-              [&] { return std::to_string(f.OnCreate.Data == &f && f.OnCreate.Code == formCreate->Code); },
-              "1"},
-             // Not stored: the defaults that the window relies on.
-             {"BorderStyle", [&] { return std::to_string(static_cast<int>(f.BorderStyle())); },
-              std::to_string(static_cast<int>(vcl::TFormBorderStyle::bsSizeable))},
-             {"WindowState", [&] { return std::to_string(static_cast<int>(f.WindowState())); },
-              std::to_string(static_cast<int>(vcl::TWindowState::wsNormal))},
-             {"Visible", [&] { return std::to_string(f.Visible()); }, "0"},
-             {"components it owns", [&] { return std::to_string(f.ComponentCount()); }, "2"},
-         });
+  Expect(
+      "Form1",
+      {
+          {"Name", [&] { return Text(f.Name()); }, "\"Form1\""},
+          {"Left, Top", [&] { return std::to_string(f.Left()) + ", " + std::to_string(f.Top()); },
+           "368, 168"},
+          {"HorzScrollBar.Visible", [&] { return std::to_string(f.HorzScrollBar().Visible()); },
+           "0"},
+          {"VertScrollBar.Visible", [&] { return std::to_string(f.VertScrollBar().Visible()); },
+           "0"},
+          {"BorderIcons: the system menu alone", [&] { return std::to_string(f.BorderIcons()); },
+           std::to_string(1 << vcl::biSystemMenu)},
+          {"Caption", [&] { return Text(f.Caption()); }, "\"Form1\""},
+          {"ClientWidth x ClientHeight",
+           [&] {
+             return std::to_string(f.ClientWidth()) + " x " + std::to_string(f.ClientHeight());
+           },
+           "484 x 375"},
+          {"Color", [&] { return std::to_string(f.Color()); }, std::to_string(vcl::clBtnFace)},
+          {"Font.Charset", [&] { return std::to_string(f.Font().Charset()); },
+           std::to_string(DEFAULT_CHARSET)},
+          {"Font.Color", [&] { return std::to_string(f.Font().Color()); },
+           std::to_string(vcl::clWindowText)},
+          {"Font.Height", [&] { return std::to_string(f.Font().Height()); }, "-11"},
+          {"Font.Name", [&] { return Text(f.Font().Name()); }, "\"Tahoma\""},
+          {"Font.Style", [&] { return std::to_string(f.Font().Style()); }, "0"},
+          {"OldCreateOrder", [&] { return std::to_string(f.OldCreateOrder()); }, "0"},
+          {"Position", [&] { return std::to_string(static_cast<int>(f.Position())); },
+           std::to_string(static_cast<int>(vcl::TPosition::poMainFormCenter))},
+          {"Scaled", [&] { return std::to_string(f.Scaled()); }, "0"},
+          {"OnCreate: FormCreate of the form",
+           [&] {
+             return std::to_string(f.OnCreate.Data == &f && f.OnCreate.Code == formCreate->Code);
+           },
+           "1"},
+          // Not stored: the defaults that the window relies on.
+          {"BorderStyle", [&] { return std::to_string(static_cast<int>(f.BorderStyle())); },
+           std::to_string(static_cast<int>(vcl::TFormBorderStyle::bsSizeable))},
+          {"WindowState", [&] { return std::to_string(static_cast<int>(f.WindowState())); },
+           std::to_string(static_cast<int>(vcl::TWindowState::wsNormal))},
+          {"Visible", [&] { return std::to_string(f.Visible()); }, "0"},
+          {"components it owns", [&] { return std::to_string(f.ComponentCount()); }, "2"},
+      });
 }
 
 TEST_F(MainWindowLayout, GivesThePanelAndTheButtonTheirStoredSettings) {
@@ -114,26 +116,26 @@ TEST_F(MainWindowLayout, GivesThePanelAndTheButtonTheirStoredSettings) {
   ASSERT_NE(form_.Button1, nullptr) << "the published field Button1";
   vcl::TPanel& panel = *form_.Panel1;
   vcl::TButton& button = *form_.Button1;
-  Expect("Panel1",
-         {
-             {"Name", [&] { return Text(panel.Name()); }, "\"Panel1\""},
-             {"Parent: the form", [&] { return std::to_string(panel.Parent() == &form_); }, "1"},
-             {"bounds", [&] { return Bounds(panel); }, "0, 0, 484 x 33"},
-             {"Align", [&] { return std::to_string(static_cast<int>(panel.Align())); },
-              std::to_string(static_cast<int>(vcl::TAlign::alTop))},
-             {"BevelOuter", [&] { return std::to_string(static_cast<int>(panel.BevelOuter())); },
-              std::to_string(static_cast<int>(vcl::TBevelCut::bvNone))},
-             {"TabOrder", [&] { return std::to_string(panel.TabOrder()); }, "0"},
-             // Not stored: no text of its own (the name is not copied), no tab stop, the form's
-             // colour and font.
-             {"Caption", [&] { return Text(panel.Caption()); }, "\"\""},
-             {"TabStop", [&] { return std::to_string(panel.TabStop()); }, "0"},
-             {"Color", [&] { return std::to_string(panel.Color()); },
-              std::to_string(vcl::clBtnFace)},
-             {"Font.Name, Font.Height",
-              [&] { return Text(panel.Font().Name()) + " " + std::to_string(panel.Font().Height()); },
-              "\"Tahoma\" -11"},
-         });
+  Expect(
+      "Panel1",
+      {
+          {"Name", [&] { return Text(panel.Name()); }, "\"Panel1\""},
+          {"Parent: the form", [&] { return std::to_string(panel.Parent() == &form_); }, "1"},
+          {"bounds", [&] { return Bounds(panel); }, "0, 0, 484 x 33"},
+          {"Align", [&] { return std::to_string(static_cast<int>(panel.Align())); },
+           std::to_string(static_cast<int>(vcl::TAlign::alTop))},
+          {"BevelOuter", [&] { return std::to_string(static_cast<int>(panel.BevelOuter())); },
+           std::to_string(static_cast<int>(vcl::TBevelCut::bvNone))},
+          {"TabOrder", [&] { return std::to_string(panel.TabOrder()); }, "0"},
+          // Not stored: no text of its own (the name is not copied), no tab stop, the form's
+          // colour and font.
+          {"Caption", [&] { return Text(panel.Caption()); }, "\"\""},
+          {"TabStop", [&] { return std::to_string(panel.TabStop()); }, "0"},
+          {"Color", [&] { return std::to_string(panel.Color()); }, std::to_string(vcl::clBtnFace)},
+          {"Font.Name, Font.Height",
+           [&] { return Text(panel.Font().Name()) + " " + std::to_string(panel.Font().Height()); },
+           "\"Tahoma\" -11"},
+      });
   Expect("Button1",
          {
              {"Name", [&] { return Text(button.Name()); }, "\"Button1\""},
