@@ -45,8 +45,8 @@ enum class TFormat { Rtf, Utf8, Ansi };
 
 // Reads the file a chunk at a time and hands it over as it is.
 struct TRawReader {
-  HANDLE file;
-  bool failed = false;
+  HANDLE File;
+  bool Failed = false;
 
   static DWORD CALLBACK Callback(DWORD_PTR cookie, BYTE* buffer, LONG size, LONG* done) {
     auto& reader = *reinterpret_cast<TRawReader*>(cookie);
@@ -54,8 +54,8 @@ struct TRawReader {
     DWORD total = 0;
     while (total < static_cast<DWORD>(size)) {
       DWORD n = 0;
-      if (!ReadFile(reader.file, buffer + total, static_cast<DWORD>(size) - total, &n, nullptr)) {
-        reader.failed = true;
+      if (!ReadFile(reader.File, buffer + total, static_cast<DWORD>(size) - total, &n, nullptr)) {
+        reader.Failed = true;
         *done = 0;
         return ERROR_READ_FAULT;
       }
@@ -72,34 +72,34 @@ struct TRawReader {
 // one hand-over: Wine's engine makes a CR at the end of one chunk and an LF at the start of the
 // next two paragraph breaks.
 struct TDecodingReader {
-  HANDLE file;
-  UINT codePage;
-  std::vector<char> bytes = std::vector<char>(kChunkSize);
-  size_t carried = 0;  // bytes of an incomplete character at the start of bytes
-  std::wstring text;
-  size_t offset = 0;
-  bool atStart = true;
-  bool ended = false;
-  bool failed = false;
+  HANDLE File;
+  UINT CodePage;
+  std::vector<char> Bytes = std::vector<char>(kChunkSize);
+  size_t Carried = 0;  // bytes of an incomplete character at the start of bytes
+  std::wstring Text;
+  size_t Offset = 0;
+  bool AtStart = true;
+  bool Ended = false;
+  bool Failed = false;
 
   // How many of the n bytes form complete characters.
   [[nodiscard]] size_t CompleteLength(size_t n) const {
-    if (codePage == CP_UTF8) {
+    if (CodePage == CP_UTF8) {
       size_t i = n;
       // Back up over continuation bytes to the last lead byte; keep it if its sequence is whole.
       size_t back = 0;
-      while (i > 0 && back < 4 && (static_cast<unsigned char>(bytes[i - 1]) & 0xC0) == 0x80) {
+      while (i > 0 && back < 4 && (static_cast<unsigned char>(Bytes[i - 1]) & 0xC0) == 0x80) {
         --i;
         ++back;
       }
       if (i == 0) return n;
-      const auto lead = static_cast<unsigned char>(bytes[i - 1]);
+      const auto lead = static_cast<unsigned char>(Bytes[i - 1]);
       const size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
       return back + 1 >= need ? n : i - 1;
     }
     size_t i = 0;
     while (i < n) {
-      const size_t step = IsDBCSLeadByteEx(codePage, static_cast<BYTE>(bytes[i])) ? 2 : 1;
+      const size_t step = IsDBCSLeadByteEx(CodePage, static_cast<BYTE>(Bytes[i])) ? 2 : 1;
       if (i + step > n) break;
       i += step;
     }
@@ -107,53 +107,53 @@ struct TDecodingReader {
   }
 
   bool Decode() {
-    text.erase(0, offset);
-    offset = 0;
+    Text.erase(0, Offset);
+    Offset = 0;
     DWORD n = 0;
-    if (!ReadFile(file, bytes.data() + carried, static_cast<DWORD>(bytes.size() - carried), &n,
+    if (!ReadFile(File, Bytes.data() + Carried, static_cast<DWORD>(Bytes.size() - Carried), &n,
                   nullptr)) {
       return false;
     }
-    size_t have = carried + n;
+    size_t have = Carried + n;
     const size_t complete = n == 0 ? have : CompleteLength(have);
-    if (n == 0) ended = true;
+    if (n == 0) Ended = true;
     size_t from = 0;
-    if (atStart && have >= 3 && codePage == CP_UTF8 && bytes[0] == '\xEF' && bytes[1] == '\xBB' &&
-        bytes[2] == '\xBF') {
+    if (AtStart && have >= 3 && CodePage == CP_UTF8 && Bytes[0] == '\xEF' && Bytes[1] == '\xBB' &&
+        Bytes[2] == '\xBF') {
       from = 3;
     }
-    if (have > 0) atStart = false;
+    if (have > 0) AtStart = false;
     if (complete > from) {
-      const int count = MultiByteToWideChar(codePage, 0, bytes.data() + from,
+      const int count = MultiByteToWideChar(CodePage, 0, Bytes.data() + from,
                                             static_cast<int>(complete - from), nullptr, 0);
-      const size_t old = text.size();
-      text.resize(old + static_cast<size_t>(count));
-      MultiByteToWideChar(codePage, 0, bytes.data() + from, static_cast<int>(complete - from),
-                          text.data() + old, count);
+      const size_t old = Text.size();
+      Text.resize(old + static_cast<size_t>(count));
+      MultiByteToWideChar(CodePage, 0, Bytes.data() + from, static_cast<int>(complete - from),
+                          Text.data() + old, count);
     }
-    carried = have - complete;
-    std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(complete),
-              bytes.begin() + static_cast<std::ptrdiff_t>(have), bytes.begin());
+    Carried = have - complete;
+    std::copy(Bytes.begin() + static_cast<std::ptrdiff_t>(complete),
+              Bytes.begin() + static_cast<std::ptrdiff_t>(have), Bytes.begin());
     return true;
   }
 
   static DWORD CALLBACK Callback(DWORD_PTR cookie, BYTE* buffer, LONG size, LONG* done) {
     auto& reader = *reinterpret_cast<TDecodingReader*>(cookie);
     *done = 0;
-    while (!reader.ended && reader.text.size() - reader.offset < 2) {
+    while (!reader.Ended && reader.Text.size() - reader.Offset < 2) {
       if (!reader.Decode()) {
-        reader.failed = true;
+        reader.Failed = true;
         return ERROR_READ_FAULT;
       }
     }
-    const size_t available = reader.text.size() - reader.offset;
+    const size_t available = reader.Text.size() - reader.Offset;
     size_t count = std::min(available, static_cast<size_t>(size) / sizeof(wchar_t));
-    if (count >= 2 && (count < available || !reader.ended) &&
-        reader.text[reader.offset + count - 1] == L'\r') {
+    if (count >= 2 && (count < available || !reader.Ended) &&
+        reader.Text[reader.Offset + count - 1] == L'\r') {
       --count;
     }
-    std::copy_n(reader.text.data() + reader.offset, count, reinterpret_cast<wchar_t*>(buffer));
-    reader.offset += count;
+    std::copy_n(reader.Text.data() + reader.Offset, count, reinterpret_cast<wchar_t*>(buffer));
+    reader.Offset += count;
     *done = static_cast<LONG>(count * sizeof(wchar_t));
     return 0;
   }
@@ -187,11 +187,11 @@ void Load(HWND owner, HWND editor, TFormat format) {
   }
   bool loaded = false;
   if (format == TFormat::Rtf) {
-    TRawReader reader{.file = file};
+    TRawReader reader{.File = file};
     loaded = StreamIn(editor, SF_RTF, &TRawReader::Callback, &reader);
   } else {
-    TDecodingReader reader{.file = file,
-                           .codePage = format == TFormat::Utf8 ? UINT{CP_UTF8} : UINT{CP_ACP}};
+    TDecodingReader reader{.File = file,
+                           .CodePage = format == TFormat::Utf8 ? UINT{CP_UTF8} : UINT{CP_ACP}};
     loaded = StreamIn(editor, SF_TEXT | SF_UNICODE, &TDecodingReader::Callback, &reader);
   }
   CloseHandle(file);

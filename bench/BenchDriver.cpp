@@ -81,36 +81,36 @@ class TOptions {
 [[nodiscard]] std::vector<TProgram> Programs(const TOptions& options) {
   const std::wstring peer = options.Text("peer");
   return {
-      {.name = "RtfView", .executable = options.Path("rtfview")},
-      {.name = "floor", .executable = options.Path("floor"), .arguments = TArguments::FloorFormat},
-      {.name = "peer",
-       .executable = peer.empty() ? DefaultPeer() : WindowsPath(peer),
-       .arguments = TArguments::DocumentPath,
-       .exactText = false,
-       .slowWarmup = std::chrono::milliseconds(8'000),
-       .roundsWhenSlow = 3,
-       .idleRounds = 1,
+      {.Name = "RtfView", .Executable = options.Path("rtfview")},
+      {.Name = "floor", .Executable = options.Path("floor"), .Arguments = TArguments::FloorFormat},
+      {.Name = "peer",
+       .Executable = peer.empty() ? DefaultPeer() : WindowsPath(peer),
+       .Arguments = TArguments::DocumentPath,
+       .ExactText = false,
+       .SlowWarmup = std::chrono::milliseconds(8'000),
+       .RoundsWhenSlow = 3,
+       .IdleRounds = 1,
        // Beyond this the peer is only slower; waiting longer would not change a verdict.
-       .deadline = std::chrono::milliseconds(30'000)}};
+       .Deadline = std::chrono::milliseconds(30'000)}};
 }
 
 void PrintRun(const TRecord& record) {
-  const TRunResult& r = record.result;
+  const TRunResult& r = record.Result;
   std::printf(
       "  %-8s round %d: %8.0f ms  private %7.1f MB  working set %7.1f MB  idle %4.0f ms%s%s\n",
-      record.program.c_str(), record.round, r.milliseconds,
-      static_cast<double>(r.peakPrivateBytes) / (1024.0 * 1024.0),
-      static_cast<double>(r.peakWorkingSetBytes) / (1024.0 * 1024.0), r.idleCpuMilliseconds,
-      r.Completed() ? "" : "  FAILED: ", r.failure.c_str());
+      record.Program.c_str(), record.Round, r.Milliseconds,
+      static_cast<double>(r.PeakPrivateBytes) / (1024.0 * 1024.0),
+      static_cast<double>(r.PeakWorkingSetBytes) / (1024.0 * 1024.0), r.IdleCpuMilliseconds,
+      r.Completed() ? "" : "  FAILED: ", r.Failure.c_str());
   std::fflush(stdout);
 }
 
 struct TSchedule {
-  int warmup = 1;
-  int rounds = 7;
+  int Warmup = 1;
+  int Rounds = 7;
   // The first measured rounds that end in an idle period: 5 idle seconds in every run would
   // take most of the bench's time.
-  int idleRounds = 3;
+  int IdleRounds = 3;
 };
 
 // Runs every program on every document: per document, warm-up rounds and then the measured
@@ -127,22 +127,22 @@ struct TSchedule {
                 static_cast<unsigned long long>(document.bytes));
     std::map<std::string, bool> givenUp;
     std::map<std::string, int> lastRound;  // for a program measured in fewer rounds
-    for (int round = 1 - schedule.warmup; round <= schedule.rounds; ++round) {
+    for (int round = 1 - schedule.Warmup; round <= schedule.Rounds; ++round) {
       for (const TProgram& program : programs) {
         TRunSettings roundSettings = settings;
-        const int idleRounds = program.idleRounds >= 0 ? program.idleRounds : schedule.idleRounds;
-        if (round < 1 || round > idleRounds) roundSettings.idle = {};
-        if (givenUp[program.name]) continue;
-        if (lastRound.contains(program.name) && round > lastRound[program.name]) continue;
-        TRecord record{.document = document.recipe.name,
-                       .bytes = document.bytes,
-                       .program = program.name,
-                       .round = std::max(round, 0),
-                       .result = MeasureRun(program, document, roundSettings)};
-        if (round <= 0 && !record.result.Completed()) givenUp[program.name] = true;
-        if (round <= 0 && program.roundsWhenSlow > 0 &&
-            record.result.milliseconds > static_cast<double>(program.slowWarmup.count())) {
-          lastRound[program.name] = program.roundsWhenSlow;
+        const int idleRounds = program.IdleRounds >= 0 ? program.IdleRounds : schedule.IdleRounds;
+        if (round < 1 || round > idleRounds) roundSettings.Idle = {};
+        if (givenUp[program.Name]) continue;
+        if (lastRound.contains(program.Name) && round > lastRound[program.Name]) continue;
+        TRecord record{.Document = document.recipe.name,
+                       .Bytes = document.bytes,
+                       .Program = program.Name,
+                       .Round = std::max(round, 0),
+                       .Result = MeasureRun(program, document, roundSettings)};
+        if (round <= 0 && !record.Result.Completed()) givenUp[program.Name] = true;
+        if (round <= 0 && program.RoundsWhenSlow > 0 &&
+            record.Result.Milliseconds > static_cast<double>(program.SlowWarmup.count())) {
+          lastRound[program.Name] = program.RoundsWhenSlow;
         }
         PrintRun(record);
         if (results) WriteRecord(results, record);
@@ -170,14 +170,14 @@ int Run(const TOptions& options) {
   const auto documents =
       MakeDocuments(options.Path("docs"), StandardDocuments(), options.Text("only"));
   const TRunSettings settings{
-      .idle = std::chrono::milliseconds(static_cast<int>(options.Number("idle", 5) * 1000))};
+      .Idle = std::chrono::milliseconds(static_cast<int>(options.Number("idle", 5) * 1000))};
   const std::wstring resultsPath = options.Path("results");
   FILE* results = _wfopen(resultsPath.c_str(), L"wb");
   if (!results) throw std::runtime_error("cannot create the results file");
   WriteRecordHeader(results);
-  const TSchedule schedule{.warmup = static_cast<int>(options.Number("warmup", 1)),
-                           .rounds = static_cast<int>(options.Number("rounds", 7)),
-                           .idleRounds = static_cast<int>(options.Number("idle-rounds", 3))};
+  const TSchedule schedule{.Warmup = static_cast<int>(options.Number("warmup", 1)),
+                           .Rounds = static_cast<int>(options.Number("rounds", 7)),
+                           .IdleRounds = static_cast<int>(options.Number("idle-rounds", 3))};
   const auto records = RunAll(Programs(options), documents, schedule, settings, results);
   std::fclose(results);
   return 0;
@@ -196,8 +196,8 @@ int Run(const TOptions& options) {
 int Report(const TOptions& options) {
   const auto records = ReadRecords(options.Path("results"));
   TReportSetup setup;
-  if (!options.Text("preamble").empty()) setup.preamble = ReadText(options.Path("preamble"));
-  setup.idleSeconds = vcl::ToUtf8(options.Text("idle", L"5"));
+  if (!options.Text("preamble").empty()) setup.Preamble = ReadText(options.Path("preamble"));
+  setup.IdleSeconds = vcl::ToUtf8(options.Text("idle", L"5"));
   FILE* markdown = _wfopen(options.Path("markdown").c_str(), L"wb");
   if (!markdown) throw std::runtime_error("cannot create the report");
   FILE* plot = nullptr;
@@ -214,20 +214,20 @@ int Smoke(const TOptions& options) {
   std::vector<TDocument> documents;
   for (const TDocumentRecipe& recipe : SmokeDocuments())
     documents.push_back(MakeDocument(options.Path("docs"), recipe));
-  const TRunSettings settings{.deadline = std::chrono::milliseconds(60'000),
-                              .idle = std::chrono::milliseconds(300)};
+  const TRunSettings settings{.Deadline = std::chrono::milliseconds(60'000),
+                              .Idle = std::chrono::milliseconds(300)};
   const int rounds = static_cast<int>(options.Number("rounds", 1));
-  const TSchedule schedule{.warmup = static_cast<int>(options.Number("warmup", 0)),
-                           .rounds = rounds,
-                           .idleRounds = rounds};
+  const TSchedule schedule{.Warmup = static_cast<int>(options.Number("warmup", 0)),
+                           .Rounds = rounds,
+                           .IdleRounds = rounds};
   const auto records = RunAll(Programs(options), documents, schedule, settings, nullptr);
   int failures = 0;
   for (const TRecord& record : records) {
-    const TRunResult& r = record.result;
-    if (!r.Completed() || r.milliseconds <= 0 || r.peakPrivateBytes == 0 ||
-        r.peakWorkingSetBytes == 0) {
-      std::printf("FAILED: %s on %s: %s\n", record.program.c_str(), record.document.c_str(),
-                  r.Completed() ? "no figures" : r.failure.c_str());
+    const TRunResult& r = record.Result;
+    if (!r.Completed() || r.Milliseconds <= 0 || r.PeakPrivateBytes == 0 ||
+        r.PeakWorkingSetBytes == 0) {
+      std::printf("FAILED: %s on %s: %s\n", record.Program.c_str(), record.Document.c_str(),
+                  r.Completed() ? "no figures" : r.Failure.c_str());
       ++failures;
     }
   }

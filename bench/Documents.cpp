@@ -109,8 +109,8 @@ void AppendRtfWord(std::string& rtf, std::wstring_view word) {
 }
 
 struct TRtf {
-  std::string bytes;
-  int64_t textLength = 0;
+  std::string Bytes;
+  int64_t TextLength = 0;
 };
 
 // Paragraphs of runs in several fonts, sizes and colours, bold, italic and underlined, until
@@ -126,7 +126,7 @@ struct TRtf {
   static constexpr std::array<std::string_view, 3> kParagraphStarts = {
       "\\pard\\sa60 ", "\\pard\\sa60\\qc ", "\\pard\\li360\\sa60 "};
   TRtf rtf;
-  rtf.bytes =
+  rtf.Bytes =
       "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n"
       "{\\fonttbl{\\f0\\fswiss\\fcharset0 Tahoma;}{\\f1\\froman\\fcharset0 Times New Roman;}"
       "{\\f2\\fmodern\\fcharset0 Courier New;}{\\f3\\fswiss\\fcharset0 Arial;}}\r\n"
@@ -136,38 +136,38 @@ struct TRtf {
   const auto words = Vocabulary(std::nullopt);
   TRandom random;
   bool first = true;
-  while (rtf.bytes.size() < size) {
+  while (rtf.Bytes.size() < size) {
     if (!first) {
-      rtf.bytes += "\\par\r\n";
-      rtf.textLength += 2;
+      rtf.Bytes += "\\par\r\n";
+      rtf.TextLength += 2;
     }
     first = false;
-    rtf.bytes += kParagraphStarts[random.Next(kParagraphStarts.size())];
+    rtf.Bytes += kParagraphStarts[random.Next(kParagraphStarts.size())];
     const uint32_t runs = 4 + random.Next(9);
     for (uint32_t r = 0; r < runs; ++r) {
       if (r > 0) {
-        rtf.bytes += ' ';
-        rtf.textLength += 1;
+        rtf.Bytes += ' ';
+        rtf.TextLength += 1;
       }
       const std::string_view start = kRunStarts[random.Next(kRunStarts.size())];
       if (!start.empty()) {
-        rtf.bytes += '{';
-        rtf.bytes.append(start);
+        rtf.Bytes += '{';
+        rtf.Bytes.append(start);
       }
       const uint32_t count = 2 + random.Next(7);
       for (uint32_t i = 0; i < count; ++i) {
         if (i > 0) {
-          rtf.bytes += ' ';
-          rtf.textLength += 1;
+          rtf.Bytes += ' ';
+          rtf.TextLength += 1;
         }
         const std::wstring_view word = words[random.Next(static_cast<uint32_t>(words.size()))];
-        AppendRtfWord(rtf.bytes, word);
-        rtf.textLength += static_cast<int64_t>(word.size());
+        AppendRtfWord(rtf.Bytes, word);
+        rtf.TextLength += static_cast<int64_t>(word.size());
       }
-      if (!start.empty()) rtf.bytes += "}";
+      if (!start.empty()) rtf.Bytes += "}";
     }
   }
-  rtf.bytes += "}\r\n";
+  rtf.Bytes += "}\r\n";
   return rtf;
 }
 
@@ -230,8 +230,8 @@ TDocument MakeDocument(const std::wstring& root, const TDocumentRecipe& recipe) 
     }
     case TDocumentFormat::Rtf: {
       TRtf rtf = FormattedRtf(recipe.cutShort ? recipe.size + recipe.size / 10 : recipe.size);
-      bytes = std::move(rtf.bytes);
-      document.textLength = rtf.textLength;
+      bytes = std::move(rtf.Bytes);
+      document.textLength = rtf.TextLength;
       if (recipe.cutShort) {
         bytes.resize(recipe.size);
         document.textLength = PlainTextLength(vcl::FromCodePage(bytes, CP_ACP));

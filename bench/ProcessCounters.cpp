@@ -24,8 +24,8 @@ std::optional<TMemoryReading> ReadMemory(HANDLE process) {
   }
   const uint64_t privateBytes =
       counters.PrivateUsage != 0 ? counters.PrivateUsage : counters.PagefileUsage;
-  return TMemoryReading{.privateBytes = privateBytes,
-                        .peakWorkingSet = counters.PeakWorkingSetSize};
+  return TMemoryReading{.PrivateBytes = privateBytes,
+                        .PeakWorkingSet = counters.PeakWorkingSetSize};
 }
 
 double ThreadTimesMilliseconds(DWORD processId) {
@@ -72,8 +72,8 @@ TMemoryReading TMemorySampler::Stop() {
 
 void TMemorySampler::Sample() {
   if (const auto reading = ReadMemory(process_)) {
-    peak_.privateBytes = std::max(peak_.privateBytes, reading->privateBytes);
-    peak_.peakWorkingSet = std::max(peak_.peakWorkingSet, reading->peakWorkingSet);
+    peak_.PrivateBytes = std::max(peak_.PrivateBytes, reading->PrivateBytes);
+    peak_.PeakWorkingSet = std::max(peak_.PeakWorkingSet, reading->PeakWorkingSet);
   }
 }
 

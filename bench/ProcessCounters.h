@@ -21,8 +21,8 @@
 namespace bench {
 
 struct TMemoryReading {
-  uint64_t privateBytes = 0;    // PrivateUsage, or PagefileUsage where that is 0 (Wine)
-  uint64_t peakWorkingSet = 0;  // PeakWorkingSetSize
+  uint64_t PrivateBytes = 0;    // PrivateUsage, or PagefileUsage where that is 0 (Wine)
+  uint64_t PeakWorkingSet = 0;  // PeakWorkingSetSize
 };
 
 [[nodiscard]] std::optional<TMemoryReading> ReadMemory(HANDLE process);

@@ -35,14 +35,14 @@ constexpr UINT kSendTimeoutMs = 500;
 
 // The visible windows of a process that a run waits for.
 struct TWindows {
-  HWND main = nullptr;    // a top-level window, one holding a rich-edit control if there is one
-  HWND editor = nullptr;  // that control (RtfView's "TplRichEdit", a "RichEdit20W" elsewhere)
-  HWND box = nullptr;     // a message box ("#32770")
+  HWND Main = nullptr;    // a top-level window, one holding a rich-edit control if there is one
+  HWND Editor = nullptr;  // that control (RtfView's "TplRichEdit", a "RichEdit20W" elsewhere)
+  HWND Box = nullptr;     // a message box ("#32770")
 };
 
 struct TSearch {
-  DWORD processId;
-  TWindows found;
+  DWORD ProcessId;
+  TWindows Found;
 };
 
 BOOL CALLBACK FindRichEdit(HWND child, LPARAM found) {
@@ -55,22 +55,22 @@ BOOL CALLBACK InspectTopLevel(HWND window, LPARAM cookie) {
   auto& search = *reinterpret_cast<TSearch*>(cookie);
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
-  if (owner != search.processId || !IsWindowVisible(window)) return TRUE;
+  if (owner != search.ProcessId || !IsWindowVisible(window)) return TRUE;
   if (ClassName(window) == L"#32770") {
-    search.found.box = window;
+    search.Found.Box = window;
     return TRUE;
   }
   HWND editor = nullptr;
   EnumChildWindows(window, &FindRichEdit, reinterpret_cast<LPARAM>(&editor));
-  if (editor || !search.found.editor) search.found.main = window;
-  if (editor) search.found.editor = editor;
+  if (editor || !search.Found.Editor) search.Found.Main = window;
+  if (editor) search.Found.Editor = editor;
   return TRUE;
 }
 
 [[nodiscard]] TWindows FindWindows(DWORD processId) {
   TSearch search{processId, {}};
   EnumWindows(&InspectTopLevel, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return search.Found;
 }
 
 BOOL CALLBACK AppendStaticText(HWND child, LPARAM cookie) {
@@ -100,14 +100,14 @@ BOOL CALLBACK AppendStaticText(HWND child, LPARAM cookie) {
 class TChild {
  public:
   TChild(const TProgram& program, const TDocument& document) {
-    std::wstring commandLine = L"\"" + program.executable + L"\"";
-    if (program.arguments == TArguments::FloorFormat)
+    std::wstring commandLine = L"\"" + program.Executable + L"\"";
+    if (program.Arguments == TArguments::FloorFormat)
       commandLine += L" " + Wide(FormatName(document.loadedAs));
-    if (program.arguments == TArguments::DocumentPath)
+    if (program.Arguments == TArguments::DocumentPath)
       commandLine += L" \"" + document.path + L"\"";
     STARTUPINFOW startup{.cb = sizeof startup};
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(program.executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+    if (!CreateProcessW(program.Executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
                         nullptr, document.directory.c_str(), &startup, &info)) {
       error_ = GetLastError();
       return;
@@ -171,13 +171,13 @@ TRunResult MeasureRun(const TProgram& program, const TDocument& document,
   const auto start = TClock::now();
   TChild child(program, document);
   if (!child.Process()) {
-    result.failure = "cannot start, error " + std::to_string(child.StartError());
+    result.Failure = "cannot start, error " + std::to_string(child.StartError());
     return result;
   }
-  TMemorySampler sampler(child.Process(), settings.memorySampleInterval);
+  TMemorySampler sampler(child.Process(), settings.MemorySampleInterval);
   const auto deadline =
-      start + (program.deadline.count() > 0 ? std::min(program.deadline, settings.deadline)
-                                            : settings.deadline);
+      start + (program.Deadline.count() > 0 ? std::min(program.Deadline, settings.Deadline)
+                                            : settings.Deadline);
   const bool missing = document.recipe.format == TDocumentFormat::Missing;
   const int64_t expected = missing ? 0 : document.textLength;
   HWND box = nullptr;
@@ -190,65 +190,65 @@ TRunResult MeasureRun(const TProgram& program, const TDocument& document,
   // error box comes first; the time is taken when it shows, then it is dismissed.
   const auto shown = [&]() -> std::optional<std::string> {
     const TWindows windows = FindWindows(child.Id());
-    if (windows.box) {
-      if (!missing) return "showed an error box: " + BoxText(windows.box);
+    if (windows.Box) {
+      if (!missing) return "showed an error box: " + BoxText(windows.Box);
       if (box == nullptr) {
-        result.milliseconds =
+        result.Milliseconds =
             std::chrono::duration<double, std::milli>(TClock::now() - start).count();
       }
       // Pressed again on every poll while a box is there: the first press may come before the
       // box takes input, and a second box may follow the first.
-      if (box != windows.box) boxText = BoxText(windows.box);
-      box = windows.box;
+      if (box != windows.Box) boxText = BoxText(windows.Box);
+      box = windows.Box;
       PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
       return std::nullopt;
     }
     // Once the box is gone the document stays missing: the window is all there is to wait for.
-    if (missing && box && windows.main) return std::string();
-    if (!windows.editor) return std::nullopt;
+    if (missing && box && windows.Main) return std::string();
+    if (!windows.Editor) return std::nullopt;
     sawEditor = true;
-    const auto length = TextLength(windows.editor);
+    const auto length = TextLength(windows.Editor);
     if (!length) return std::nullopt;
     answered = true;
     const double now = std::chrono::duration<double, std::milli>(TClock::now() - start).count();
-    const bool stable = !program.exactText && *length != 0 && *length == result.textLength;
-    result.textLength = *length;
+    const bool stable = !program.ExactText && *length != 0 && *length == result.TextLength;
+    result.TextLength = *length;
     if (stable) {
-      result.milliseconds = firstAnswer;
+      result.Milliseconds = firstAnswer;
       return std::string();
     }
     firstAnswer = now;
     if (*length != expected) return std::nullopt;
-    result.milliseconds = now;
+    result.Milliseconds = now;
     return std::string();
   };
-  result.failure = WaitFor(child, deadline, shown, "before showing the document");
+  result.Failure = WaitFor(child, deadline, shown, "before showing the document");
   if (!result.Completed()) {
-    if (!boxText.empty()) result.failure += " (after an error box: " + boxText + ")";
+    if (!boxText.empty()) result.Failure += " (after an error box: " + boxText + ")";
     if (!answered) {
-      result.failure +=
+      result.Failure +=
           sawEditor ? " (its editor was busy throughout)" : " (no visible window with an editor)";
     }
     if (answered) {
-      result.failure += " (text length " + std::to_string(result.textLength) + ", expected " +
+      result.Failure += " (text length " + std::to_string(result.TextLength) + ", expected " +
                         std::to_string(expected) + ")";
     }
     return result;
   }
 
-  if (settings.idle.count() > 0) {
-    Sleep(static_cast<DWORD>(settings.idleSettle.count()));
+  if (settings.Idle.count() > 0) {
+    Sleep(static_cast<DWORD>(settings.IdleSettle.count()));
     const double cpuBefore = ThreadTimesMilliseconds(child.Id());
-    Sleep(static_cast<DWORD>(settings.idle.count()));
-    result.idleCpuMilliseconds = ThreadTimesMilliseconds(child.Id()) - cpuBefore;
+    Sleep(static_cast<DWORD>(settings.Idle.count()));
+    result.IdleCpuMilliseconds = ThreadTimesMilliseconds(child.Id()) - cpuBefore;
   }
   if (const auto code = child.ExitCode()) {
-    result.failure = "exited with code " + Hex(*code) + " while idle";
+    result.Failure = "exited with code " + Hex(*code) + " while idle";
     return result;
   }
   const TMemoryReading peak = sampler.Stop();
-  result.peakPrivateBytes = peak.privateBytes;
-  result.peakWorkingSetBytes = peak.peakWorkingSet;
+  result.PeakPrivateBytes = peak.PrivateBytes;
+  result.PeakWorkingSetBytes = peak.PeakWorkingSet;
   return result;
 }
 

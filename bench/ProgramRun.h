@@ -18,49 +18,49 @@ enum class TArguments {
 };
 
 struct TProgram {
-  std::string name;
-  std::wstring executable;
-  TArguments arguments = TArguments::None;
+  std::string Name;
+  std::wstring Executable;
+  TArguments Arguments = TArguments::None;
   // False for a program that reads some documents its own way (the peer shows a UTF-8 mark, for
   // one): its editor holds the whole document once it answers the same non-zero length twice,
   // and the time is that of the first of the two answers. A program that loads the document
   // before it lets its window answer any message has it whole at its first answer.
-  bool exactText = true;
+  bool ExactText = true;
   // When its warm-up run on a document takes longer than this, the program is measured in this
   // many rounds only; 0: in every round. For the peer, which takes four times RtfView's time on
   // the large documents: seven of its runs there would take most of the bench's time.
-  std::chrono::milliseconds slowWarmup{0};
-  int roundsWhenSlow = 0;
+  std::chrono::milliseconds SlowWarmup{0};
+  int RoundsWhenSlow = 0;
   // The measured rounds that end in an idle period; negative: as many as for every program.
-  int idleRounds = -1;
+  int IdleRounds = -1;
   // A shorter deadline than the run's (TRunSettings::deadline) for this program; 0: the run's.
-  std::chrono::milliseconds deadline{0};
+  std::chrono::milliseconds Deadline{0};
 };
 
 struct TRunSettings {
   // How long a program may take to show the document before the run counts as failed.
-  std::chrono::milliseconds deadline{60'000};
+  std::chrono::milliseconds Deadline{60'000};
   // How long the program is watched for processor time once it has shown the document; zero
   // for no idle period (the run's idle figure is then negative: not measured).
-  std::chrono::milliseconds idle{5'000};
+  std::chrono::milliseconds Idle{5'000};
   // How long after showing the document the idle period starts: a window is still drawing its
   // controls and taking the focus for a moment after it appears (RtfView, with its panel and
   // button, used 10 to 20 ms of processor time in the first 150 ms), which is not idling.
-  std::chrono::milliseconds idleSettle{500};
-  std::chrono::milliseconds memorySampleInterval{5};
+  std::chrono::milliseconds IdleSettle{500};
+  std::chrono::milliseconds MemorySampleInterval{5};
 };
 
 struct TRunResult {
-  std::string failure;  // empty when the run completed
+  std::string Failure;  // empty when the run completed
   // From just before the process was created until the editor held the whole document in a
   // visible window; for the missing document, until the error box was visible.
-  double milliseconds = 0;
-  uint64_t peakPrivateBytes = 0;     // highest sampled private memory
-  uint64_t peakWorkingSetBytes = 0;  // the system's own peak of the working set
-  double idleCpuMilliseconds = -1;   // processor time used in the idle period; < 0: not measured
-  int64_t textLength = 0;            // what WM_GETTEXTLENGTH gave last
+  double Milliseconds = 0;
+  uint64_t PeakPrivateBytes = 0;     // highest sampled private memory
+  uint64_t PeakWorkingSetBytes = 0;  // the system's own peak of the working set
+  double IdleCpuMilliseconds = -1;   // processor time used in the idle period; < 0: not measured
+  int64_t TextLength = 0;            // what WM_GETTEXTLENGTH gave last
 
-  [[nodiscard]] bool Completed() const { return failure.empty(); }
+  [[nodiscard]] bool Completed() const { return Failure.empty(); }
 };
 
 // Runs the program on the document once. The program is ended (terminated) before this returns,

@@ -21,19 +21,19 @@ constexpr double kMiB = 1024.0 * 1024.0;
 
 // The measured runs (no warm-up) of one program on one document, by round.
 struct TRuns {
-  std::map<int, TRunResult> byRound;
-  std::string failure;  // the first failure, warm-up included
+  std::map<int, TRunResult> ByRound;
+  std::string Failure;  // the first failure, warm-up included
 
   [[nodiscard]] std::vector<double> Values(double TRunResult::*field) const {
     std::vector<double> values;
-    for (const auto& [round, result] : byRound) {
+    for (const auto& [round, result] : ByRound) {
       if (result.Completed()) values.push_back(result.*field);
     }
     return values;
   }
   [[nodiscard]] std::vector<double> Memory(uint64_t TRunResult::*field) const {
     std::vector<double> values;
-    for (const auto& [round, result] : byRound) {
+    for (const auto& [round, result] : ByRound) {
       if (result.Completed()) values.push_back(static_cast<double>(result.*field));
     }
     return values;
@@ -41,23 +41,23 @@ struct TRuns {
 };
 
 struct TDocumentRuns {
-  std::string name;
-  uint64_t bytes = 0;
-  std::map<std::string, TRuns> byProgram;
+  std::string Name;
+  uint64_t Bytes = 0;
+  std::map<std::string, TRuns> ByProgram;
 };
 
 [[nodiscard]] std::vector<TDocumentRuns> Group(const std::vector<TRecord>& records) {
   std::vector<TDocumentRuns> documents;
   for (const TRecord& record : records) {
     auto it = std::find_if(documents.begin(), documents.end(),
-                           [&](const TDocumentRuns& d) { return d.name == record.document; });
+                           [&](const TDocumentRuns& d) { return d.Name == record.Document; });
     if (it == documents.end()) {
-      documents.push_back({.name = record.document, .bytes = record.bytes});
+      documents.push_back({.Name = record.Document, .Bytes = record.Bytes});
       it = documents.end() - 1;
     }
-    TRuns& runs = it->byProgram[record.program];
-    if (!record.result.Completed() && runs.failure.empty()) runs.failure = record.result.failure;
-    if (record.round > 0) runs.byRound[record.round] = record.result;
+    TRuns& runs = it->ByProgram[record.Program];
+    if (!record.Result.Completed() && runs.Failure.empty()) runs.Failure = record.Result.Failure;
+    if (record.Round > 0) runs.ByRound[record.Round] = record.Result;
   }
   return documents;
 }
@@ -65,11 +65,11 @@ struct TDocumentRuns {
 // a's value over b's, for each round in which both completed.
 [[nodiscard]] std::vector<double> PairRatios(const TRuns& a, const TRuns& b) {
   std::vector<double> ratios;
-  for (const auto& [round, result] : a.byRound) {
-    const auto other = b.byRound.find(round);
-    if (other == b.byRound.end() || !result.Completed() || !other->second.Completed()) continue;
-    if (other->second.milliseconds > 0)
-      ratios.push_back(result.milliseconds / other->second.milliseconds);
+  for (const auto& [round, result] : a.ByRound) {
+    const auto other = b.ByRound.find(round);
+    if (other == b.ByRound.end() || !result.Completed() || !other->second.Completed()) continue;
+    if (other->second.Milliseconds > 0)
+      ratios.push_back(result.Milliseconds / other->second.Milliseconds);
   }
   return ratios;
 }
@@ -84,25 +84,25 @@ struct TDocumentRuns {
 // program had on the document.
 [[nodiscard]] std::string TimeCell(const TRuns* runs, size_t rounds) {
   if (!runs) return "—";
-  const auto summary = Summarize(runs->Values(&TRunResult::milliseconds));
-  if (!summary) return "failed: " + runs->failure;
-  std::string cell = Printf("%.2f s (%.2f–%.2f)", summary->median / 1000, summary->min / 1000,
-                            summary->max / 1000);
-  const size_t failed = runs->byRound.size() - summary->count;
+  const auto summary = Summarize(runs->Values(&TRunResult::Milliseconds));
+  if (!summary) return "failed: " + runs->Failure;
+  std::string cell = Printf("%.2f s (%.2f–%.2f)", summary->Median / 1000, summary->Min / 1000,
+                            summary->Max / 1000);
+  const size_t failed = runs->ByRound.size() - summary->Count;
   if (failed > 0) cell += Printf(", %.0f failed", static_cast<double>(failed));
-  if (runs->byRound.size() < rounds)
-    cell += Printf(", %.0f runs", static_cast<double>(runs->byRound.size()));
+  if (runs->ByRound.size() < rounds)
+    cell += Printf(", %.0f runs", static_cast<double>(runs->ByRound.size()));
   return cell;
 }
 
 [[nodiscard]] std::string RatioCell(const std::optional<TSummary>& ratio) {
   if (!ratio) return "—";
-  return Printf("%.2f (%.2f–%.2f)", ratio->median, ratio->min, ratio->max);
+  return Printf("%.2f (%.2f–%.2f)", ratio->Median, ratio->Min, ratio->Max);
 }
 
 [[nodiscard]] std::optional<double> Median(std::vector<double> values) {
   const auto summary = Summarize(std::move(values));
-  return summary ? std::optional(summary->median) : std::nullopt;
+  return summary ? std::optional(summary->Median) : std::nullopt;
 }
 
 [[nodiscard]] std::string Cell(std::optional<double> value, const char* format, double scale = 1) {
@@ -110,35 +110,35 @@ struct TDocumentRuns {
 }
 
 [[nodiscard]] const TRuns* Find(const TDocumentRuns& document, const std::string& program) {
-  const auto it = document.byProgram.find(program);
-  return it == document.byProgram.end() ? nullptr : &it->second;
+  const auto it = document.ByProgram.find(program);
+  return it == document.ByProgram.end() ? nullptr : &it->second;
 }
 
 }  // namespace
 
 void WriteReport(const std::vector<TRecord>& records, const TReportSetup& setup, FILE* markdown,
                  FILE* plotData) {
-  std::fputs(setup.preamble.c_str(), markdown);
+  std::fputs(setup.Preamble.c_str(), markdown);
   std::fprintf(markdown,
                "| Document | Size | %s | %s | %s | %s / %s | %s / %s | Peak private MB: %s, %s "
                "(difference) | Peak working set MB: %s, %s | Idle CPU ms: %s, %s, %s | Targets |\n",
-               setup.subject.c_str(), setup.floor.c_str(), setup.peer.c_str(),
-               setup.subject.c_str(), setup.floor.c_str(), setup.subject.c_str(),
-               setup.peer.c_str(), setup.subject.c_str(), setup.floor.c_str(),
-               setup.subject.c_str(), setup.floor.c_str(), setup.subject.c_str(),
-               setup.floor.c_str(), setup.peer.c_str());
+               setup.Subject.c_str(), setup.Floor.c_str(), setup.Peer.c_str(),
+               setup.Subject.c_str(), setup.Floor.c_str(), setup.Subject.c_str(),
+               setup.Peer.c_str(), setup.Subject.c_str(), setup.Floor.c_str(),
+               setup.Subject.c_str(), setup.Floor.c_str(), setup.Subject.c_str(),
+               setup.Floor.c_str(), setup.Peer.c_str());
   std::fputs("|---|---|---|---|---|---|---|---|---|---|---|\n", markdown);
   if (plotData) std::fputs("# index document subject floor peer (median seconds)\n", plotData);
 
   int index = 0;
   for (const TDocumentRuns& document : Group(records)) {
-    const TRuns* subject = Find(document, setup.subject);
-    const TRuns* floor = Find(document, setup.floor);
-    const TRuns* peer = Find(document, setup.peer);
+    const TRuns* subject = Find(document, setup.Subject);
+    const TRuns* floor = Find(document, setup.Floor);
+    const TRuns* peer = Find(document, setup.Peer);
     const TRuns none;
     size_t rounds = 0;
-    for (const auto& [name, runs] : document.byProgram)
-      rounds = std::max(rounds, runs.byRound.size());
+    for (const auto& [name, runs] : document.ByProgram)
+      rounds = std::max(rounds, runs.ByRound.size());
     const auto versusFloor =
         Summarize(PairRatios(subject ? *subject : none, floor ? *floor : none));
     const auto versusPeer = Summarize(PairRatios(subject ? *subject : none, peer ? *peer : none));
@@ -149,12 +149,12 @@ void WriteReport(const std::vector<TRecord>& records, const TReportSetup& setup,
     };
     const auto idle = [](const TRuns* runs) -> std::optional<double> {
       if (!runs) return std::nullopt;
-      std::vector<double> measured = runs->Values(&TRunResult::idleCpuMilliseconds);
+      std::vector<double> measured = runs->Values(&TRunResult::IdleCpuMilliseconds);
       std::erase_if(measured, [](double ms) { return ms < 0; });
       return Median(std::move(measured));
     };
-    const auto subjectPrivate = memory(subject, &TRunResult::peakPrivateBytes);
-    const auto floorPrivate = memory(floor, &TRunResult::peakPrivateBytes);
+    const auto subjectPrivate = memory(subject, &TRunResult::PeakPrivateBytes);
+    const auto floorPrivate = memory(floor, &TRunResult::PeakPrivateBytes);
     std::string memoryCell =
         Cell(subjectPrivate, "%.1f", kMiB) + ", " + Cell(floorPrivate, "%.1f", kMiB);
     std::optional<double> extra;
@@ -163,29 +163,29 @@ void WriteReport(const std::vector<TRecord>& records, const TReportSetup& setup,
       memoryCell += Printf(" (%+.1f)", *extra / kMiB);
     }
     const std::string workingSetCell =
-        Cell(memory(subject, &TRunResult::peakWorkingSetBytes), "%.1f", kMiB) + ", " +
-        Cell(memory(floor, &TRunResult::peakWorkingSetBytes), "%.1f", kMiB);
+        Cell(memory(subject, &TRunResult::PeakWorkingSetBytes), "%.1f", kMiB) + ", " +
+        Cell(memory(floor, &TRunResult::PeakWorkingSetBytes), "%.1f", kMiB);
     const std::string idleCell = Cell(idle(subject), "%.0f") + ", " + Cell(idle(floor), "%.0f") +
                                  ", " + Cell(idle(peer), "%.0f");
 
     // The targets: time against the floor and the peer, memory, idle time.
     std::vector<std::string> missed;
     const double limit =
-        document.name == setup.cutShortDocument ? setup.cutShortTimeLimit : setup.timeLimit;
+        document.Name == setup.CutShortDocument ? setup.CutShortTimeLimit : setup.TimeLimit;
     if (!versusFloor) {
       missed.push_back("no time pair with the floor");
-    } else if (versusFloor->median > limit) {
-      missed.push_back(Printf("time %.2f × floor > %.2f", versusFloor->median, limit));
+    } else if (versusFloor->Median > limit) {
+      missed.push_back(Printf("time %.2f × floor > %.2f", versusFloor->Median, limit));
     }
     const auto subjectTime =
-        subject ? Median(subject->Values(&TRunResult::milliseconds)) : std::nullopt;
-    const auto peerTime = peer ? Median(peer->Values(&TRunResult::milliseconds)) : std::nullopt;
+        subject ? Median(subject->Values(&TRunResult::Milliseconds)) : std::nullopt;
+    const auto peerTime = peer ? Median(peer->Values(&TRunResult::Milliseconds)) : std::nullopt;
     if (subjectTime && peerTime && *subjectTime >= *peerTime) missed.push_back("not below peer");
-    if (extra && *extra > setup.memoryAllowanceBytes)
+    if (extra && *extra > setup.MemoryAllowanceBytes)
       missed.push_back(Printf("memory %+.1f MB", *extra / kMiB));
     const auto subjectIdle = idle(subject);
     const auto floorIdle = idle(floor);
-    if (subjectIdle && floorIdle && *subjectIdle > *floorIdle + setup.idleResolutionMs)
+    if (subjectIdle && floorIdle && *subjectIdle > *floorIdle + setup.IdleResolutionMs)
       missed.push_back(Printf("idle %.0f ms > %.0f ms", *subjectIdle, *floorIdle));
     std::string targets = "met";
     if (!missed.empty()) {
@@ -194,17 +194,17 @@ void WriteReport(const std::vector<TRecord>& records, const TReportSetup& setup,
     }
 
     std::fprintf(markdown, "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
-                 document.name.c_str(), SizeText(document.bytes).c_str(),
+                 document.Name.c_str(), SizeText(document.Bytes).c_str(),
                  TimeCell(subject, rounds).c_str(), TimeCell(floor, rounds).c_str(),
                  TimeCell(peer, rounds).c_str(), RatioCell(versusFloor).c_str(),
                  RatioCell(versusPeer).c_str(), memoryCell.c_str(), workingSetCell.c_str(),
                  idleCell.c_str(), targets.c_str());
     if (plotData) {
       const auto seconds = [](const TRuns* runs) -> std::string {
-        const auto m = runs ? Median(runs->Values(&TRunResult::milliseconds)) : std::nullopt;
+        const auto m = runs ? Median(runs->Values(&TRunResult::Milliseconds)) : std::nullopt;
         return m ? Printf("%.3f", *m / 1000) : "NaN";
       };
-      std::fprintf(plotData, "%d %s %s %s %s\n", index, document.name.c_str(),
+      std::fprintf(plotData, "%d %s %s %s %s\n", index, document.Name.c_str(),
                    seconds(subject).c_str(), seconds(floor).c_str(), seconds(peer).c_str());
     }
     ++index;
@@ -234,10 +234,10 @@ void WriteReport(const std::vector<TRecord>& records, const TReportSetup& setup,
   %s's median; private memory at most the %s's plus %.0f MB; idle time no more than the %s's
   (one tick of difference allowed).
 )",
-               setup.peer.c_str(), setup.floor.c_str(), setup.cutShortDocument.c_str(),
-               setup.cutShortTimeLimit, setup.idleSeconds.c_str(), setup.timeLimit,
-               setup.floor.c_str(), setup.peer.c_str(), setup.floor.c_str(),
-               setup.memoryAllowanceBytes / kMiB, setup.floor.c_str());
+               setup.Peer.c_str(), setup.Floor.c_str(), setup.CutShortDocument.c_str(),
+               setup.CutShortTimeLimit, setup.IdleSeconds.c_str(), setup.TimeLimit,
+               setup.Floor.c_str(), setup.Peer.c_str(), setup.Floor.c_str(),
+               setup.MemoryAllowanceBytes / kMiB, setup.Floor.c_str());
 }
 
 }  // namespace bench

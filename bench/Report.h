@@ -12,19 +12,19 @@
 namespace bench {
 
 struct TReportSetup {
-  std::string subject = "RtfView";
-  std::string floor = "floor";
-  std::string peer = "peer";
+  std::string Subject = "RtfView";
+  std::string Floor = "floor";
+  std::string Peer = "peer";
   // The RTF document cut short: its floor streams the same bytes as plain text, and RtfView may
   // take longer by this factor (it must first find out that the RTF does not load).
-  std::string cutShortDocument = "rtf-5mb-cut";
-  double timeLimit = 1.10;
-  double cutShortTimeLimit = 1.5;
-  double memoryAllowanceBytes = 4.0 * 1024 * 1024;
+  std::string CutShortDocument = "rtf-5mb-cut";
+  double TimeLimit = 1.10;
+  double CutShortTimeLimit = 1.5;
+  double MemoryAllowanceBytes = 4.0 * 1024 * 1024;
   // Processor times come in clock ticks: a difference below one tick is no difference.
-  double idleResolutionMs = 10;
-  std::string idleSeconds = "5";
-  std::string preamble;  // printed above the table
+  double IdleResolutionMs = 10;
+  std::string IdleSeconds = "5";
+  std::string Preamble;  // printed above the table
 };
 
 void WriteReport(const std::vector<TRecord>& records, const TReportSetup& setup, FILE* markdown,

@@ -26,13 +26,13 @@ void WriteRecordHeader(FILE* file) {
 }
 
 void WriteRecord(FILE* file, const TRecord& record) {
-  const TRunResult& r = record.result;
+  const TRunResult& r = record.Result;
   std::fprintf(file, "%s\t%llu\t%s\t%d\t%.1f\t%llu\t%llu\t%.1f\t%lld\t%s\n",
-               record.document.c_str(), static_cast<unsigned long long>(record.bytes),
-               record.program.c_str(), record.round, r.milliseconds,
-               static_cast<unsigned long long>(r.peakPrivateBytes),
-               static_cast<unsigned long long>(r.peakWorkingSetBytes), r.idleCpuMilliseconds,
-               static_cast<long long>(r.textLength), OneField(r.failure).c_str());
+               record.Document.c_str(), static_cast<unsigned long long>(record.Bytes),
+               record.Program.c_str(), record.Round, r.Milliseconds,
+               static_cast<unsigned long long>(r.PeakPrivateBytes),
+               static_cast<unsigned long long>(r.PeakWorkingSetBytes), r.IdleCpuMilliseconds,
+               static_cast<long long>(r.TextLength), OneField(r.Failure).c_str());
   std::fflush(file);
 }
 
@@ -56,16 +56,16 @@ std::vector<TRecord> ReadRecords(const std::wstring& path) {
     for (std::string field; std::getline(parts, field, '\t');) fields.push_back(field);
     if (fields.size() < 9) throw std::runtime_error("a results line has too few fields: " + line);
     fields.resize(10);
-    TRecord record{.document = fields[0],
-                   .bytes = std::stoull(fields[1]),
-                   .program = fields[2],
-                   .round = std::stoi(fields[3])};
-    record.result = {.failure = fields[9],
-                     .milliseconds = std::stod(fields[4]),
-                     .peakPrivateBytes = std::stoull(fields[5]),
-                     .peakWorkingSetBytes = std::stoull(fields[6]),
-                     .idleCpuMilliseconds = std::stod(fields[7]),
-                     .textLength = std::stoll(fields[8])};
+    TRecord record{.Document = fields[0],
+                   .Bytes = std::stoull(fields[1]),
+                   .Program = fields[2],
+                   .Round = std::stoi(fields[3])};
+    record.Result = {.Failure = fields[9],
+                     .Milliseconds = std::stod(fields[4]),
+                     .PeakPrivateBytes = std::stoull(fields[5]),
+                     .PeakWorkingSetBytes = std::stoull(fields[6]),
+                     .IdleCpuMilliseconds = std::stod(fields[7]),
+                     .TextLength = std::stoll(fields[8])};
     records.push_back(std::move(record));
   }
   return records;

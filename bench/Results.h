@@ -11,11 +11,11 @@
 namespace bench {
 
 struct TRecord {
-  std::string document;
-  uint64_t bytes = 0;
-  std::string program;
-  int round = 0;  // 0 for a warm-up run
-  TRunResult result;
+  std::string Document;
+  uint64_t Bytes = 0;
+  std::string Program;
+  int Round = 0;  // 0 for a warm-up run
+  TRunResult Result;
 };
 
 void WriteRecordHeader(FILE* file);

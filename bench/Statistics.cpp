@@ -9,7 +9,7 @@ std::optional<TSummary> Summarize(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const size_t n = values.size();
   const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-  return TSummary{.median = median, .min = values.front(), .max = values.back(), .count = n};
+  return TSummary{.Median = median, .Min = values.front(), .Max = values.back(), .Count = n};
 }
 
 }  // namespace bench

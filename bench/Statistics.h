@@ -7,10 +7,10 @@
 namespace bench {
 
 struct TSummary {
-  double median = 0;
-  double min = 0;
-  double max = 0;
-  size_t count = 0;
+  double Median = 0;
+  double Min = 0;
+  double Max = 0;
+  size_t Count = 0;
 };
 
 // Nothing for no values; the median of an even count is the mean of the middle two.

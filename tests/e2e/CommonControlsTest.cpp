@@ -27,7 +27,7 @@ std::wstring Lower(std::wstring text) {
 // names (name, public key token, version 6.x), never in the system folder: the system folder's
 // comctl32.dll is version 5, the one a program without the manifest gets.
 bool IsCommonControls6(const LoadedModule& module) {
-  return Lower(module.path)
+  return Lower(module.Path)
              .find(L"\\winsxs\\x86_microsoft.windows.common-controls_6595b64144ccf1df_6.") !=
          std::wstring::npos;
 }
@@ -42,7 +42,7 @@ TEST_F(CommonControlsTest, ProcessLoadsVersion6AndTheButtonClassComesFromIt) {
 
   const auto comctl32 = FindModule(Program().Process(), L"comctl32.dll");
   ASSERT_TRUE(comctl32) << "the program has not loaded comctl32.dll";
-  EXPECT_TRUE(IsCommonControls6(*comctl32)) << "comctl32.dll loaded from " << Utf8(comctl32->path)
+  EXPECT_TRUE(IsCommonControls6(*comctl32)) << "comctl32.dll loaded from " << Utf8(comctl32->Path)
                                             << ", not from the common controls 6 assembly";
 
   // The button is the platform's class made from the system's "Button", whose procedure it
@@ -51,9 +51,9 @@ TEST_F(CommonControlsTest, ProcessLoadsVersion6AndTheButtonClassComesFromIt) {
   ASSERT_TRUE(procedure);
   std::string owner = "no module";
   for (const LoadedModule& module : ModulesOf(Program().Process())) {
-    if (module.base == *procedure) owner = Utf8(module.path);
+    if (module.Base == *procedure) owner = Utf8(module.Path);
   }
-  EXPECT_EQ(owner, Utf8(comctl32->path)) << "the module of the Button class's procedure";
+  EXPECT_EQ(owner, Utf8(comctl32->Path)) << "the module of the Button class's procedure";
 
   CloseAndExpectExitCode(0);
 }

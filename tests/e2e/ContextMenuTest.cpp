@@ -26,29 +26,29 @@ Bytes LargeDocument() {
 
 // The editor's areas in screen coordinates.
 struct EditorGeometry {
-  RECT window{};
-  RECT client{};  // the client area, on the screen
+  RECT Window{};
+  RECT Client{};  // the client area, on the screen
 
   static EditorGeometry Of(HWND editor) {
     EditorGeometry g;
-    GetWindowRect(editor, &g.window);
-    GetClientRect(editor, &g.client);
-    MapWindowPoints(editor, nullptr, reinterpret_cast<POINT*>(&g.client), 2);
+    GetWindowRect(editor, &g.Window);
+    GetClientRect(editor, &g.Client);
+    MapWindowPoints(editor, nullptr, reinterpret_cast<POINT*>(&g.Client), 2);
     return g;
   }
-  int LeftBorder() const { return client.left - window.left; }
-  int TopBorder() const { return client.top - window.top; }
+  int LeftBorder() const { return Client.left - Window.left; }
+  int TopBorder() const { return Client.top - Window.top; }
   // The scroll bars lie between the client area and the border on the right and at the bottom;
   // the border is as wide there as on the left and at the top.
-  int VerticalBarMiddleX() const { return (client.right + window.right - LeftBorder()) / 2; }
-  int HorizontalBarMiddleY() const { return (client.bottom + window.bottom - TopBorder()) / 2; }
-  int MiddleX() const { return (client.left + client.right) / 2; }
-  int MiddleY() const { return (client.top + client.bottom) / 2; }
+  int VerticalBarMiddleX() const { return (Client.right + Window.right - LeftBorder()) / 2; }
+  int HorizontalBarMiddleY() const { return (Client.bottom + Window.bottom - TopBorder()) / 2; }
+  int MiddleX() const { return (Client.left + Client.right) / 2; }
+  int MiddleY() const { return (Client.top + Client.bottom) / 2; }
 };
 
 struct ClickCase {
-  const char* area;
-  POINT (*at)(const EditorGeometry&);
+  const char* Area;
+  POINT (*At)(const EditorGeometry&);
 };
 
 // The parts of the editor's window around its client area: where a right-click must do nothing.
@@ -67,15 +67,15 @@ const ClickCase kOutsideAreas[] = {
      }},
     {"left border",
      [](const EditorGeometry& g) {
-       return POINT{g.window.left + g.LeftBorder() / 2, g.MiddleY()};
+       return POINT{g.Window.left + g.LeftBorder() / 2, g.MiddleY()};
      }},
     {"top border",
      [](const EditorGeometry& g) {
-       return POINT{g.MiddleX(), g.window.top + g.TopBorder() / 2};
+       return POINT{g.MiddleX(), g.Window.top + g.TopBorder() / 2};
      }},
     {"right border",
      [](const EditorGeometry& g) {
-       return POINT{g.window.right - 1 - g.LeftBorder() / 2, g.MiddleY()};
+       return POINT{g.Window.right - 1 - g.LeftBorder() / 2, g.MiddleY()};
      }},
 };
 
@@ -93,14 +93,14 @@ TEST_F(ContextMenuTest, RightClicksOutsideTheTextDoNothingAndOnTheTextFocusTheEd
   const DWORD thread = Program().MainThreadId();
   const EditorGeometry g = EditorGeometry::Of(parts.editor);
   ASSERT_GT(g.LeftBorder(), 0) << "the editor has no border";
-  ASSERT_GT(g.window.right - g.client.right, g.LeftBorder()) << "no vertical scroll bar";
-  ASSERT_GT(g.window.bottom - g.client.bottom, g.TopBorder()) << "no horizontal scroll bar";
+  ASSERT_GT(g.Window.right - g.Client.right, g.LeftBorder()) << "no vertical scroll bar";
+  ASSERT_GT(g.Window.bottom - g.Client.bottom, g.TopBorder()) << "no horizontal scroll bar";
 
   for (const auto& c : kOutsideAreas) {
-    SCOPED_TRACE(c.area);
-    const POINT point = c.at(g);
+    SCOPED_TRACE(c.Area);
+    const POINT point = c.At(g);
     ASSERT_EQ(Describe(WindowFromPoint(point)), Describe(parts.editor)) << "window at the point";
-    ASSERT_FALSE(Inside(g.client, point)) << "the point lies in the client area";
+    ASSERT_FALSE(Inside(g.Client, point)) << "the point lies in the client area";
     RightClickAt(point);
     // Space on the focused button comes through the same input queue after the click, so once
     // the button shows pushed the program has handled the click.
@@ -141,19 +141,19 @@ TEST_F(ContextMenuTest, RequestsReachTheStandardHandlingOnlyInsideTheClientArea)
       // Outside: one pixel past each edge
       {"past the right edge",
        [](const EditorGeometry& g) {
-         return POINT{g.client.right, g.client.top};
+         return POINT{g.Client.right, g.Client.top};
        }},
       {"past the bottom edge",
        [](const EditorGeometry& g) {
-         return POINT{g.client.left, g.client.bottom};
+         return POINT{g.Client.left, g.Client.bottom};
        }},
       {"before the left edge",
        [](const EditorGeometry& g) {
-         return POINT{g.client.left - 1, g.client.top};
+         return POINT{g.Client.left - 1, g.Client.top};
        }},
       {"before the top edge",
        [](const EditorGeometry& g) {
-         return POINT{g.client.left, g.client.top - 1};
+         return POINT{g.Client.left, g.Client.top - 1};
        }},
       // The request without a position, tested like any point
       {"no position (-1, -1)",
@@ -163,25 +163,25 @@ TEST_F(ContextMenuTest, RequestsReachTheStandardHandlingOnlyInsideTheClientArea)
       // Inside: the client rectangle's first and last pixels
       {"client origin",
        [](const EditorGeometry& g) {
-         return POINT{g.client.left, g.client.top};
+         return POINT{g.Client.left, g.Client.top};
        }},
       {"last client pixel",
        [](const EditorGeometry& g) {
-         return POINT{g.client.right - 1, g.client.bottom - 1};
+         return POINT{g.Client.right - 1, g.Client.bottom - 1};
        }},
   };
   // Outside too: the areas that a right-click raises requests for on Windows.
   cases.insert(cases.end(), std::begin(kOutsideAreas), std::end(kOutsideAreas));
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.area);
+    SCOPED_TRACE(c.Area);
     // A request that passed gave the editor the focus; each row starts from the button.
     if (FocusOf(thread) != parts.button) {
       PressChord({VK_SHIFT, VK_TAB});
       ASSERT_TRUE(WaitUntil([&] { return FocusOf(thread) == parts.button; }))
           << "cannot give the button the focus back: " << Describe(FocusOf(thread));
     }
-    const POINT point = c.at(g);
-    const bool inside = Inside(g.client, point);
+    const POINT point = c.At(g);
+    const bool inside = Inside(g.Client, point);
     const LPARAM position = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
     DWORD_PTR result = 1;
     ASSERT_TRUE(SendMessageTimeoutW(parts.editor, WM_CONTEXTMENU,

@@ -45,19 +45,19 @@ Bytes TallLines() {
 }
 
 struct DocumentCase {
-  const char* name;
-  std::function<Bytes()> content;
-  std::function<std::wstring()> shown;  // the editor's text, line breaks as LF
-  const wchar_t* boldRun = nullptr;     // a run that must be bold
-  const wchar_t* plainRun = nullptr;    // and one that must not
-  int lineCount = 0;                    // 0: not checked
-  bool horizontalEnabled = false;
-  bool verticalEnabled = false;
+  const char* Name;
+  std::function<Bytes()> Content;
+  std::function<std::wstring()> Shown;  // the editor's text, line breaks as LF
+  const wchar_t* BoldRun = nullptr;     // a run that must be bold
+  const wchar_t* PlainRun = nullptr;    // and one that must not
+  int LineCount = 0;                    // 0: not checked
+  bool HorizontalEnabled = false;
+  bool VerticalEnabled = false;
 };
 
 // Failures name the row.
 void PrintTo(const DocumentCase& c, std::ostream* out) {
-  *out << c.name;
+  *out << c.Name;
 }
 
 class DocumentTest : public ProgramTest, public testing::WithParamInterface<DocumentCase> {
@@ -77,23 +77,23 @@ class DocumentTest : public ProgramTest, public testing::WithParamInterface<Docu
 
 TEST_P(DocumentTest, IsShownAsItsFormatSays) {
   const DocumentCase& c = GetParam();
-  WriteDocument(c.content());
+  WriteDocument(c.Content());
   Start();
   const MainWindowParts parts = WaitForParts();
   ASSERT_TRUE(parts.editor);
 
   const std::wstring text = EditorText(parts.editor);
-  EXPECT_EQ(Utf8(text), Utf8(c.shown()));
-  if (c.boldRun) ExpectBold(parts.editor, text, c.boldRun, true);
-  if (c.plainRun) ExpectBold(parts.editor, text, c.plainRun, false);
-  if (c.lineCount) {
-    EXPECT_EQ(SendTo(parts.editor, EM_GETLINECOUNT), c.lineCount) << "lines";
+  EXPECT_EQ(Utf8(text), Utf8(c.Shown()));
+  if (c.BoldRun) ExpectBold(parts.editor, text, c.BoldRun, true);
+  if (c.PlainRun) ExpectBold(parts.editor, text, c.PlainRun, false);
+  if (c.LineCount) {
+    EXPECT_EQ(SendTo(parts.editor, EM_GETLINECOUNT), c.LineCount) << "lines";
   }
 
   const ScrollBars bars = ReadScrollBars(Program().Process(), parts.editor);
   const auto expected = [](bool enabled) { return enabled ? "shown, enabled" : "shown, disabled"; };
-  EXPECT_EQ(Describe(bars.horizontal), expected(c.horizontalEnabled)) << "horizontal scroll bar";
-  EXPECT_EQ(Describe(bars.vertical), expected(c.verticalEnabled)) << "vertical scroll bar";
+  EXPECT_EQ(Describe(bars.Horizontal), expected(c.HorizontalEnabled)) << "horizontal scroll bar";
+  EXPECT_EQ(Describe(bars.Vertical), expected(c.VerticalEnabled)) << "vertical scroll bar";
 
   CloseAndExpectExitCode(0);
 }
@@ -109,53 +109,53 @@ INSTANTIATE_TEST_SUITE_P(
     Document, DocumentTest,
     testing::Values(
         // RTF
-        DocumentCase{.name = "RtfWithBoldRun",
-                     .content = Fixed("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}\\f0 "
+        DocumentCase{.Name = "RtfWithBoldRun",
+                     .Content = Fixed("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}\\f0 "
                                       "Plain start {\\b bold run} plain end}"),
-                     .shown = Shows(L"Plain start bold run plain end"),
-                     .boldRun = L"bold run",
-                     .plainRun = L"Plain start",
-                     .lineCount = 1},
+                     .Shown = Shows(L"Plain start bold run plain end"),
+                     .BoldRun = L"bold run",
+                     .PlainRun = L"Plain start",
+                     .LineCount = 1},
         // Plain text with each byte-order mark: decoded by it, the mark never shown
-        DocumentCase{.name = "Utf8WithMark",
-                     .content = [] { return kUtf8Mark + Utf8(kSample); },
-                     .shown = Shows(kSampleShown),
-                     .lineCount = 2},
-        DocumentCase{.name = "Utf16LeWithMark",
-                     .content = [] { return kUtf16LeMark + Utf16Le(kSample); },
-                     .shown = Shows(kSampleShown),
-                     .lineCount = 2},
-        DocumentCase{.name = "Utf16BeWithMark",
-                     .content = [] { return kUtf16BeMark + Utf16Be(kSample); },
-                     .shown = Shows(kSampleShown),
-                     .lineCount = 2},
+        DocumentCase{.Name = "Utf8WithMark",
+                     .Content = [] { return kUtf8Mark + Utf8(kSample); },
+                     .Shown = Shows(kSampleShown),
+                     .LineCount = 2},
+        DocumentCase{.Name = "Utf16LeWithMark",
+                     .Content = [] { return kUtf16LeMark + Utf16Le(kSample); },
+                     .Shown = Shows(kSampleShown),
+                     .LineCount = 2},
+        DocumentCase{.Name = "Utf16BeWithMark",
+                     .Content = [] { return kUtf16BeMark + Utf16Be(kSample); },
+                     .Shown = Shows(kSampleShown),
+                     .LineCount = 2},
         // Plain text without a mark: the ANSI code page
-        DocumentCase{.name = "AnsiWithoutMark",
-                     .content = Fixed(kAnsi),
-                     .shown = [] { return FromAnsi(kAnsi); },
-                     .lineCount = 1},
-        DocumentCase{.name = "AnsiDoubleByteCharactersAcrossChunks",
-                     .content = AnsiAcrossChunks,
-                     .shown = [] { return FromAnsi(AnsiAcrossChunks()); },
-                     .lineCount = 1,
-                     .horizontalEnabled = true},
+        DocumentCase{.Name = "AnsiWithoutMark",
+                     .Content = Fixed(kAnsi),
+                     .Shown = [] { return FromAnsi(kAnsi); },
+                     .LineCount = 1},
+        DocumentCase{.Name = "AnsiDoubleByteCharactersAcrossChunks",
+                     .Content = AnsiAcrossChunks,
+                     .Shown = [] { return FromAnsi(AnsiAcrossChunks()); },
+                     .LineCount = 1,
+                     .HorizontalEnabled = true},
         // The name says RTF, the content does not: the content decides
-        DocumentCase{.name = "PlainTextNamedRtf",
-                     .content = Fixed("Just plain text,\r\nnot RTF at all."),
-                     .shown = Shows(L"Just plain text,\nnot RTF at all."),
-                     .lineCount = 2},
+        DocumentCase{.Name = "PlainTextNamedRtf",
+                     .Content = Fixed("Just plain text,\r\nnot RTF at all."),
+                     .Shown = Shows(L"Just plain text,\nnot RTF at all."),
+                     .LineCount = 2},
         // No word wrap: long lines stay whole and scroll horizontally
-        DocumentCase{.name = "LinesWiderThanTheWindow",
-                     .content = WideLines,
-                     .shown = [] { return WithLfBreaks(FromAnsi(WideLines())); },
-                     .lineCount = 3,
-                     .horizontalEnabled = true},
-        DocumentCase{.name = "LinesTallerThanTheWindow",
-                     .content = TallLines,
-                     .shown = [] { return WithLfBreaks(FromAnsi(TallLines())); },
-                     .lineCount = 201,
-                     .verticalEnabled = true}),
-    [](const testing::TestParamInfo<DocumentCase>& info) { return std::string(info.param.name); });
+        DocumentCase{.Name = "LinesWiderThanTheWindow",
+                     .Content = WideLines,
+                     .Shown = [] { return WithLfBreaks(FromAnsi(WideLines())); },
+                     .LineCount = 3,
+                     .HorizontalEnabled = true},
+        DocumentCase{.Name = "LinesTallerThanTheWindow",
+                     .Content = TallLines,
+                     .Shown = [] { return WithLfBreaks(FromAnsi(TallLines())); },
+                     .LineCount = 201,
+                     .VerticalEnabled = true}),
+    [](const testing::TestParamInfo<DocumentCase>& info) { return std::string(info.param.Name); });
 
 using WorkingDirectoryTest = ProgramTest;
 
@@ -165,7 +165,7 @@ TEST_F(WorkingDirectoryTest, ItsDocumentWinsOverTheOneBesideTheExecutable) {
   exeDir.WriteFile(kDocumentName, "{\\rtf1 Beside the executable.}");
   WriteDocument("{\\rtf1 In the working directory.}");
 
-  Start({.executable = exeDir.PathOf(L"RtfView.exe")});
+  Start({.Executable = exeDir.PathOf(L"RtfView.exe")});
   const MainWindowParts parts = WaitForParts();
   ASSERT_TRUE(parts.editor);
   EXPECT_EQ(Utf8(EditorText(parts.editor)), "In the working directory.");

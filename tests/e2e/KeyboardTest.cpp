@@ -20,9 +20,9 @@ TEST_F(KeyboardTest, FocusStartsOnTheButtonAndTabMovesItThroughTheTabOrder) {
   ASSERT_FALSE(HasFailure());
 
   struct TabCase {
-    const char* keys;
-    std::initializer_list<WORD> chord;
-    HWND expected;
+    const char* Keys;
+    std::initializer_list<WORD> Chord;
+    HWND Expected;
   };
   const TabCase cases[] = {
       {"Tab", {VK_TAB}, parts.editor},
@@ -33,11 +33,11 @@ TEST_F(KeyboardTest, FocusStartsOnTheButtonAndTabMovesItThroughTheTabOrder) {
   };
   int step = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "step " << ++step << ": " << c.keys);
-    PressChord(c.chord);
-    EXPECT_TRUE(WaitUntil([&] { return FocusOf(Program().MainThreadId()) == c.expected; }))
+    SCOPED_TRACE(testing::Message() << "step " << ++step << ": " << c.Keys);
+    PressChord(c.Chord);
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(Program().MainThreadId()) == c.Expected; }))
         << "focus: got " << Describe(FocusOf(Program().MainThreadId())) << ", expected "
-        << Describe(c.expected);
+        << Describe(c.Expected);
   }
   EXPECT_EQ(Utf8(EditorText(parts.editor)), "Keyboard.") << "the keys changed the document";
   EXPECT_TRUE(IsWindowVisible(parts.form));

@@ -20,17 +20,17 @@ namespace {
 const Bytes kShortRtf = "{\\rtf1\\ansi Short document.}";
 
 struct StyleCase {
-  const char* name;
-  DWORD bit;
-  bool present;
+  const char* Name;
+  DWORD Bit;
+  bool Present;
 };
 
 void ExpectStyles(HWND window, DWORD styles, std::initializer_list<StyleCase> cases,
                   const char* what) {
   for (const auto& c : cases) {
-    EXPECT_EQ((styles & c.bit) != 0, c.present)
-        << what << " " << c.name << ": got " << ((styles & c.bit) ? "set" : "not set")
-        << ", expected " << (c.present ? "set" : "not set") << " (" << Describe(window) << ")";
+    EXPECT_EQ((styles & c.Bit) != 0, c.Present)
+        << what << " " << c.Name << ": got " << ((styles & c.Bit) ? "set" : "not set")
+        << ", expected " << (c.Present ? "set" : "not set") << " (" << Describe(window) << ")";
   }
 }
 
@@ -76,10 +76,10 @@ TEST_F(MainWindowTest, OpensCentredWithItsDecorationsPanelButtonAndEditor) {
 
   // The program's own icon, in the title bar and on the taskbar, each at the system's size.
   const WindowIcons icons = ReadWindowIcons(Program().Process(), parts.form);
-  EXPECT_EQ(Describe(icons.big), std::to_string(GetSystemMetrics(SM_CXICON)) + "x" +
+  EXPECT_EQ(Describe(icons.Big), std::to_string(GetSystemMetrics(SM_CXICON)) + "x" +
                                      std::to_string(GetSystemMetrics(SM_CYICON)))
       << "big icon";
-  EXPECT_EQ(Describe(icons.small), std::to_string(GetSystemMetrics(SM_CXSMICON)) + "x" +
+  EXPECT_EQ(Describe(icons.Small), std::to_string(GetSystemMetrics(SM_CXSMICON)) + "x" +
                                        std::to_string(GetSystemMetrics(SM_CYSMICON)))
       << "small icon";
 
@@ -118,8 +118,8 @@ TEST_F(MainWindowTest, OpensCentredWithItsDecorationsPanelButtonAndEditor) {
 }
 
 struct ResizeCase {
-  const char* name;
-  int width, height;  // of the whole window
+  const char* Name;
+  int Width, Height;  // of the whole window
 };
 
 TEST_F(MainWindowTest, KeepsPanelButtonAndEditorInPlaceWhenResized) {
@@ -135,8 +135,8 @@ TEST_F(MainWindowTest, KeepsPanelButtonAndEditorInPlaceWhenResized) {
       {"wide and low", 1000, 140},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_TRUE(SetWindowPos(parts.form, nullptr, 0, 0, c.width, c.height,
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(SetWindowPos(parts.form, nullptr, 0, 0, c.Width, c.Height,
                              SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
     // The size that the window accepted, which a minimum tracking size may have raised.
     const SIZE client = ClientSize(parts.form);

@@ -24,16 +24,16 @@ enum class Obstacle {
 };
 
 struct OpenErrorCase {
-  const char* name;
-  Obstacle obstacle;
-  DWORD expectedError;
-  const wchar_t* copyAs;  // run a copy of the executable by that name; null: the built one
-  const char* caption;
+  const char* Name;
+  Obstacle Obstacle;
+  DWORD ExpectedError;
+  const wchar_t* CopyAs;  // run a copy of the executable by that name; null: the built one
+  const char* Caption;
 };
 
 // Failures name the row.
 void PrintTo(const OpenErrorCase& c, std::ostream* out) {
-  *out << c.name;
+  *out << c.Name;
 }
 
 // A handle of the test's own, closed however the test ends.
@@ -47,15 +47,15 @@ class OpenErrorTest : public ProgramTest, public testing::WithParamInterface<Ope
 TEST_P(OpenErrorTest, IsReportedThenTheWindowOpensEmpty) {
   const OpenErrorCase& c = GetParam();
   LaunchOptions options;
-  if (c.copyAs) {
+  if (c.CopyAs) {
     WorkDirectory& exeDir = NewDirectory(L"exe-dir");
-    exeDir.CopyFileIn(ProgramPath(), c.copyAs);
-    options.executable = exeDir.PathOf(c.copyAs);
-    if (c.obstacle == Obstacle::MissingButBesideExe)
+    exeDir.CopyFileIn(ProgramPath(), c.CopyAs);
+    options.Executable = exeDir.PathOf(c.CopyAs);
+    if (c.Obstacle == Obstacle::MissingButBesideExe)
       exeDir.WriteFile(kDocumentName, "{\\rtf1 Beside the executable.}");
   }
   FileHandle writer;
-  switch (c.obstacle) {
+  switch (c.Obstacle) {
     case Obstacle::Missing:
     case Obstacle::MissingButBesideExe:
       break;
@@ -69,13 +69,13 @@ TEST_P(OpenErrorTest, IsReportedThenTheWindowOpensEmpty) {
   }
   const std::wstring documentPath = Dir().PathOf(kDocumentName);
   const DWORD error = OpenErrorOf(documentPath);
-  ASSERT_EQ(error, c.expectedError) << "the test's own open of the document";
+  ASSERT_EQ(error, c.ExpectedError) << "the test's own open of the document";
 
   Start(options);
   const ErrorBox box = WaitForErrorBox();
   const HWND application = FindTopLevel(Program().Id(), L"TApplication", false);
   if (box.window) {
-    EXPECT_EQ(Utf8(box.caption), c.caption);
+    EXPECT_EQ(Utf8(box.caption), c.Caption);
     EXPECT_EQ(Utf8(box.text), Utf8(OpenFailureText(documentPath, error)));
     EXPECT_EQ(box.buttonCount, 1);
     EXPECT_TRUE(box.hasOkButton);
@@ -97,8 +97,8 @@ TEST_P(OpenErrorTest, IsReportedThenTheWindowOpensEmpty) {
   if (parts.editor) {
     EXPECT_EQ(Utf8(EditorText(parts.editor)), "");
     const ScrollBars bars = ReadScrollBars(Program().Process(), parts.editor);
-    EXPECT_EQ(Describe(bars.horizontal), "shown, disabled") << "horizontal scroll bar";
-    EXPECT_EQ(Describe(bars.vertical), "shown, disabled") << "vertical scroll bar";
+    EXPECT_EQ(Describe(bars.Horizontal), "shown, disabled") << "horizontal scroll bar";
+    EXPECT_EQ(Describe(bars.Vertical), "shown, disabled") << "vertical scroll bar";
   }
   CloseAndExpectExitCode(0);
 }
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   Obstacle::Missing, ERROR_FILE_NOT_FOUND, L"NOTÉS.EXE", "Notés"},
                     OpenErrorCase{"MissingWithTheExecutableNamedInGreekCapitals", Obstacle::Missing,
                                   ERROR_FILE_NOT_FOUND, L"ΑΒΓΔ.EXE", "Αβγδ"}),
-    [](const testing::TestParamInfo<OpenErrorCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<OpenErrorCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace e2e

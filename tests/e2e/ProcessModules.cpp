@@ -43,9 +43,9 @@ std::vector<LoadedModule> ModulesOf(HANDLE process) {
 
 std::optional<LoadedModule> FindModule(HANDLE process, std::wstring_view fileName) {
   for (LoadedModule& module : ModulesOf(process)) {
-    const size_t slash = module.path.find_last_of(L'\\');
+    const size_t slash = module.Path.find_last_of(L'\\');
     const std::wstring_view name =
-        std::wstring_view(module.path).substr(slash == std::wstring::npos ? 0 : slash + 1);
+        std::wstring_view(module.Path).substr(slash == std::wstring::npos ? 0 : slash + 1);
     if (SameNameIgnoringCase(name, fileName)) return std::move(module);
   }
   return std::nullopt;

@@ -13,12 +13,12 @@
 namespace e2e {
 
 struct LoadedModule {
-  std::wstring path;  // as the process names it
-  uintptr_t base = 0;
-  size_t size = 0;
+  std::wstring Path;  // as the process names it
+  uintptr_t Base = 0;
+  size_t Size = 0;
 
   [[nodiscard]] bool Holds(uintptr_t address) const {
-    return address >= base && address - base < size;
+    return address >= Base && address - Base < Size;
   }
 };
 

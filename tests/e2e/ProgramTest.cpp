@@ -25,8 +25,8 @@ ProgramTest::ProgramTest() {
 }
 
 RunningProgram& ProgramTest::Start(LaunchOptions options) {
-  if (options.executable.empty()) options.executable = ProgramPath();
-  if (options.workingDirectory.empty()) options.workingDirectory = Dir().Path();
+  if (options.Executable.empty()) options.Executable = ProgramPath();
+  if (options.WorkingDirectory.empty()) options.WorkingDirectory = Dir().Path();
   NoteStep("starting the program");
   program_.reset();
   program_.emplace(options);

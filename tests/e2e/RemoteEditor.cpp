@@ -17,11 +17,11 @@ ScrollBarState StateOf(BOOL read, const SCROLLBARINFO& info, DWORD style, DWORD 
   const bool bothArrowsOff =
       (info.rgstate[1] & STATE_SYSTEM_UNAVAILABLE) && (info.rgstate[5] & STATE_SYSTEM_UNAVAILABLE);
   ScrollBarState state;
-  state.read = read != FALSE;
-  state.shown = read && (style & styleBit) && !(info.rgstate[0] & STATE_SYSTEM_INVISIBLE) &&
+  state.Read = read != FALSE;
+  state.Shown = read && (style & styleBit) && !(info.rgstate[0] & STATE_SYSTEM_INVISIBLE) &&
                 info.rcScrollBar.right > info.rcScrollBar.left &&
                 info.rcScrollBar.bottom > info.rcScrollBar.top;
-  state.enabled = read && !(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) && !bothArrowsOff;
+  state.Enabled = read && !(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) && !bothArrowsOff;
   return state;
 }
 
@@ -44,24 +44,24 @@ CHARFORMAT2W SelectionFormat(HANDLE process, HWND editor, int start, int end) {
 }
 
 ScrollBars ReadScrollBars(HANDLE process, HWND window) {
-  const ThreadProbe probe{.path = ScrollBarProbePath(),
-                          .hook = SCROLL_BAR_PROBE_HOOK,
-                          .message = SCROLL_BAR_PROBE_MESSAGE,
-                          .description = "the scroll-bar probe",
-                          .step = "asking the scroll-bar probe in the program"};
+  const ThreadProbe probe{.Path = ScrollBarProbePath(),
+                          .Hook = SCROLL_BAR_PROBE_HOOK,
+                          .Message = SCROLL_BAR_PROBE_MESSAGE,
+                          .Description = "the scroll-bar probe",
+                          .Step = "asking the scroll-bar probe in the program"};
   ScrollBarQuery query{};
-  query.window = window;
+  query.Window = window;
   AskThreadProbe(probe, process, window, &query, sizeof query);
-  if (!query.answered) ADD_FAILURE() << "the scroll-bar probe did not answer in the program";
+  if (!query.Answered) ADD_FAILURE() << "the scroll-bar probe did not answer in the program";
   const DWORD style = Style(window);
-  return {StateOf(query.horizontalRead, query.horizontal, style, WS_HSCROLL),
-          StateOf(query.verticalRead, query.vertical, style, WS_VSCROLL)};
+  return {StateOf(query.HorizontalRead, query.Horizontal, style, WS_HSCROLL),
+          StateOf(query.VerticalRead, query.Vertical, style, WS_VSCROLL)};
 }
 
 std::string Describe(const ScrollBarState& state) {
-  if (!state.read) return "unreadable";
-  return std::string(state.shown ? "shown" : "hidden") + ", " +
-         (state.enabled ? "enabled" : "disabled");
+  if (!state.Read) return "unreadable";
+  return std::string(state.Shown ? "shown" : "hidden") + ", " +
+         (state.Enabled ? "enabled" : "disabled");
 }
 
 }  // namespace e2e

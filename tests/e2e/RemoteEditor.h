@@ -17,12 +17,12 @@ namespace e2e {
 [[nodiscard]] CHARFORMAT2W SelectionFormat(HANDLE process, HWND editor, int start, int end);
 
 struct ScrollBarState {
-  bool read = false;     // the probe answered
-  bool shown = false;    // the bar is on screen
-  bool enabled = false;  // the bar can scroll
+  bool Read = false;     // the probe answered
+  bool Shown = false;    // the bar is on screen
+  bool Enabled = false;  // the bar can scroll
 };
 struct ScrollBars {
-  ScrollBarState horizontal, vertical;
+  ScrollBarState Horizontal, Vertical;
 };
 
 [[nodiscard]] ScrollBars ReadScrollBars(HANDLE process, HWND window);

@@ -12,42 +12,42 @@ namespace {
 
 // The probe's answer for window, or nothing answered (with a test failure).
 IconQuery AskIconProbe(HANDLE process, HWND window) {
-  const ThreadProbe probe{.path = IconProbePath(),
-                          .hook = ICON_PROBE_HOOK,
-                          .message = ICON_PROBE_MESSAGE,
-                          .description = "the icon probe",
-                          .step = "asking the icon probe in the program"};
+  const ThreadProbe probe{.Path = IconProbePath(),
+                          .Hook = ICON_PROBE_HOOK,
+                          .Message = ICON_PROBE_MESSAGE,
+                          .Description = "the icon probe",
+                          .Step = "asking the icon probe in the program"};
   IconQuery query{};
-  query.window = window;
+  query.Window = window;
   AskThreadProbe(probe, process, window, &query, sizeof query);
-  if (!query.answered) ADD_FAILURE() << "the icon probe did not answer in the program";
+  if (!query.Answered) ADD_FAILURE() << "the icon probe did not answer in the program";
   return query;
 }
 
 WindowIcon IconOf(const IconQueryIcon& answer) {
-  return {answer.read != FALSE, {answer.width, answer.height}, answer.systemDefault != FALSE};
+  return {answer.Read != FALSE, {answer.Width, answer.Height}, answer.SystemDefault != FALSE};
 }
 
 }  // namespace
 
 WindowIcons ReadWindowIcons(HANDLE process, HWND window) {
   const IconQuery query = AskIconProbe(process, window);
-  return {IconOf(query.big), IconOf(query.small)};
+  return {IconOf(query.Big), IconOf(query.Small)};
 }
 
 std::string Describe(const WindowIcon& icon) {
-  if (!icon.read) return "none";
-  std::string text = std::to_string(icon.size.cx);
+  if (!icon.Read) return "none";
+  std::string text = std::to_string(icon.Size.cx);
   text += "x";
-  text += std::to_string(icon.size.cy);
-  if (icon.systemDefault) text += ", the system's default";
+  text += std::to_string(icon.Size.cy);
+  if (icon.SystemDefault) text += ", the system's default";
   return text;
 }
 
 std::string BoxIconName(HANDLE process, HWND box) {
   const IconQuery query = AskIconProbe(process, box);
-  if (!query.answered) return "unreadable";
-  switch (query.boxIcon) {
+  if (!query.Answered) return "unreadable";
+  switch (query.BoxIcon) {
     case 0:
       return "none";
     case 32512:

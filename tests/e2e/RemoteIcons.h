@@ -9,12 +9,12 @@
 namespace e2e {
 
 struct WindowIcon {
-  bool read = false;  // the window shows an icon whose image could be read
-  SIZE size{};
-  bool systemDefault = false;  // the system's application icon rather than one of its own
+  bool Read = false;  // the window shows an icon whose image could be read
+  SIZE Size{};
+  bool SystemDefault = false;  // the system's application icon rather than one of its own
 };
 struct WindowIcons {
-  WindowIcon big, small;
+  WindowIcon Big, Small;
 };
 
 // The big and the small icon that the window shows (WM_GETICON).

@@ -39,21 +39,21 @@ DWORD ProcessOfImage(const std::wstring& image) {
 
 // Whether the run starts from the Unix shell: under Wine, with Wine's own variables.
 bool StartsFromUnixShell(const LaunchOptions& options) {
-  return !options.wineEnvironment.empty() && tests::OnWine();
+  return !options.WineEnvironment.empty() && tests::OnWine();
 }
 
 // "cd <directory> && <variables> wine <executable>", its output sent away; empty (and the test
 // failed) when Wine gives no Unix path for one of them. No "exec": the shell goes on after the
 // program.
 std::string UnixLaunchCommand(const LaunchOptions& options) {
-  const std::string executable = tests::UnixPathOf(options.executable);
-  const std::string directory = tests::UnixPathOf(options.workingDirectory);
+  const std::string executable = tests::UnixPathOf(options.Executable);
+  const std::string directory = tests::UnixPathOf(options.WorkingDirectory);
   if (executable.empty() || directory.empty()) {
     ADD_FAILURE() << "Wine gives no Unix path for the executable or its working directory";
     return {};
   }
   std::string command = "cd '" + directory + "' &&";
-  for (const auto& [name, value] : options.wineEnvironment)
+  for (const auto& [name, value] : options.WineEnvironment)
     command += " " + name + "='" + value + "'";
   return command + " wine '" + executable + "' >/dev/null 2>&1";
 }
@@ -68,7 +68,7 @@ void RunToEnd(const LaunchOptions& options) {
   }
   RunningProgram run(options);
   if (run.Started() && !run.WaitForExit(kStartTimeout))
-    ADD_FAILURE() << testing::PrintToString(options.executable) << " is still running";
+    ADD_FAILURE() << testing::PrintToString(options.Executable) << " is still running";
 }
 
 RunningProgram::RunningProgram(const LaunchOptions& options) {
@@ -80,15 +80,15 @@ RunningProgram::RunningProgram(const LaunchOptions& options) {
 
 void RunningProgram::StartDirectly(const LaunchOptions& options) {
   STARTUPINFOW startup{.cb = sizeof startup};
-  if (options.showCommand) {
+  if (options.ShowCommand) {
     startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = *options.showCommand;
+    startup.wShowWindow = *options.ShowCommand;
   }
-  std::wstring commandLine = L"\"" + options.executable + L"\"";
+  std::wstring commandLine = L"\"" + options.Executable + L"\"";
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(options.executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                      nullptr, options.workingDirectory.c_str(), &startup, &info)) {
-    ADD_FAILURE() << "cannot start " << testing::PrintToString(options.executable) << ", error "
+  if (!CreateProcessW(options.Executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                      nullptr, options.WorkingDirectory.c_str(), &startup, &info)) {
+    ADD_FAILURE() << "cannot start " << testing::PrintToString(options.Executable) << ", error "
                   << GetLastError();
     return;
   }
@@ -104,8 +104,8 @@ void RunningProgram::StartFromUnixShell(const LaunchOptions& options) {
   RunUnixCommand(command + " & true");
   // The shell gives no handle; the process is found by its image, which is the test's own copy.
   DWORD id = 0;
-  if (!WaitUntil([&] { return (id = ProcessOfImage(options.executable)) != 0; }, kStartTimeout)) {
-    ADD_FAILURE() << "no process of " << testing::PrintToString(options.executable) << " appeared";
+  if (!WaitUntil([&] { return (id = ProcessOfImage(options.Executable)) != 0; }, kStartTimeout)) {
+    ADD_FAILURE() << "no process of " << testing::PrintToString(options.Executable) << " appeared";
     return;
   }
   process_ = OpenProcess(PROCESS_ALL_ACCESS, FALSE, id);

@@ -13,15 +13,15 @@
 namespace e2e {
 
 struct LaunchOptions {
-  std::wstring executable;
-  std::wstring workingDirectory;
+  std::wstring Executable;
+  std::wstring WorkingDirectory;
   // The start-up show command (STARTUPINFO wShowWindow); none leaves STARTF_USESHOWWINDOW off.
-  std::optional<WORD> showCommand;
+  std::optional<WORD> ShowCommand;
   // Variables that Wine itself reads when a process starts (WINEDLLOVERRIDES, say), set in the
   // child's environment on top of this process's own. Wine takes them from the Unix
   // environment, not from the block that CreateProcessW passes, so under Wine such a run is
   // started from the Unix shell. Windows does not read them: there they are left out.
-  std::vector<std::pair<std::string, std::string>> wineEnvironment;
+  std::vector<std::pair<std::string, std::string>> WineEnvironment;
 };
 
 class RunningProgram {

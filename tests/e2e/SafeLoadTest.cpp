@@ -38,9 +38,9 @@ TEST_F(SafeLoadTest, FakeRichEditBesideTheProgramIsNeverLoaded) {
 
   // The trap works: a load by bare name from that folder picks up the fake, which leaves its
   // marker. The loader is run to its end; nothing of it is looked at but the marker.
-  RunToEnd({.executable = planted.PathOf(L"ByNameLoader.exe"),
-            .workingDirectory = planted.Path(),
-            .wineEnvironment = PreferLocalRichEdit()});
+  RunToEnd({.Executable = planted.PathOf(L"ByNameLoader.exe"),
+            .WorkingDirectory = planted.Path(),
+            .WineEnvironment = PreferLocalRichEdit()});
   if (GetFileAttributesW(marker.c_str()) == INVALID_FILE_ATTRIBUTES) {
     // Under Wine the overrides must make it work. A Windows that never takes riched20.dll from
     // an executable's folder is safe whatever the program does, and this test proves nothing.
@@ -51,9 +51,9 @@ TEST_F(SafeLoadTest, FakeRichEditBesideTheProgramIsNeverLoaded) {
   }
   ASSERT_TRUE(WaitUntil([&] { return DeleteFileW(marker.c_str()) != FALSE; }));
 
-  Start({.executable = planted.PathOf(L"RtfView.exe"),
-         .workingDirectory = planted.Path(),
-         .wineEnvironment = PreferLocalRichEdit()});
+  Start({.Executable = planted.PathOf(L"RtfView.exe"),
+         .WorkingDirectory = planted.Path(),
+         .WineEnvironment = PreferLocalRichEdit()});
   const MainWindowParts parts = WaitForParts();
   EXPECT_EQ(GetFileAttributesW(marker.c_str()), INVALID_FILE_ATTRIBUTES)
       << "the program loaded the fake riched20.dll";

@@ -34,14 +34,14 @@ WindowState StateOf(HWND window) {
 }
 
 struct ShowCase {
-  const char* name;
-  std::optional<WORD> showCommand;
-  WindowState expected;
+  const char* Name;
+  std::optional<WORD> ShowCommand;
+  WindowState Expected;
 };
 
 // Failures name the row.
 void PrintTo(const ShowCase& c, std::ostream* out) {
-  *out << c.name;
+  *out << c.Name;
 }
 
 class ShowCommandTest : public ProgramTest, public testing::WithParamInterface<ShowCase> {};
@@ -49,11 +49,11 @@ class ShowCommandTest : public ProgramTest, public testing::WithParamInterface<S
 TEST_P(ShowCommandTest, DecidesTheFirstWindowState) {
   const ShowCase& c = GetParam();
   WriteDocument("{\\rtf1 Shown.}");
-  Start({.showCommand = c.showCommand});
+  Start({.ShowCommand = c.ShowCommand});
   const HWND form = WaitForMainWindow();
   ASSERT_TRUE(form);
-  EXPECT_TRUE(WaitUntil([&] { return StateOf(form) == c.expected; }))
-      << "got " << Name(StateOf(form)) << ", expected " << Name(c.expected);
+  EXPECT_TRUE(WaitUntil([&] { return StateOf(form) == c.Expected; }))
+      << "got " << Name(StateOf(form)) << ", expected " << Name(c.Expected);
   EXPECT_TRUE(IsWindowVisible(form));
   // Whatever the state, the main window carries the program's only taskbar button, "Form1".
   EXPECT_EQ(Utf8(WindowText(form)), "Form1");
@@ -64,7 +64,7 @@ TEST_P(ShowCommandTest, DecidesTheFirstWindowState) {
       EXPECT_FALSE(IsWindowVisible(window)) << Describe(window);
     }
   }
-  if (c.expected == WindowState::Normal) {
+  if (c.Expected == WindowState::Normal) {
     const SIZE client = ClientSize(form);
     EXPECT_EQ(client.cx, 484);
     EXPECT_EQ(client.cy, 375);
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ShowCase{"None", std::nullopt, WindowState::Normal},
                     ShowCase{"ShowMaximized3", SW_SHOWMAXIMIZED, WindowState::Maximised},
                     ShowCase{"ShowMinNoActive7", SW_SHOWMINNOACTIVE, WindowState::Minimised}),
-    [](const testing::TestParamInfo<ShowCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ShowCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace e2e

@@ -34,7 +34,7 @@ using StartupFailureTest = ProgramTest;
 
 TEST_F(StartupFailureTest, MissingLayoutIsReportedByTheTopLevelBoxAndEndsWithCodeOne) {
   WriteDocument("{\\rtf1 Never shown.}");
-  Start({.executable = NoLayoutProgramPath()});
+  Start({.Executable = NoLayoutProgramPath()});
   const ErrorBox box = WaitForErrorBox();
   ASSERT_TRUE(box.window);
 
@@ -61,7 +61,7 @@ TEST_F(StartupFailureTest, MissingLayoutIsReportedByTheTopLevelBoxAndEndsWithCod
     ASSERT_TRUE(module) << "cannot find the executable's module in the process";
     EXPECT_TRUE(module->Holds(*address))
         << "the code address " << std::hex << *address << " lies outside the executable ("
-        << module->base << "-" << module->base + module->size << ")";
+        << module->Base << "-" << module->Base + module->Size << ")";
   }
 
   PressOk(box);

@@ -16,26 +16,26 @@ namespace e2e {
 // on as it is, unmarshalled, so its LPARAM stays an address in the program.
 bool AskThreadProbe(const ThreadProbe& probe, HANDLE process, HWND window, void* query,
                     size_t size) {
-  HMODULE library = LoadLibraryW(probe.path.c_str());
+  HMODULE library = LoadLibraryW(probe.Path.c_str());
   auto* hook =
       library
-          ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(library, probe.hook)))
+          ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(library, probe.Hook)))
           : nullptr;
   if (!hook) {
-    ADD_FAILURE() << "cannot load " << probe.description << " " << Utf8(probe.path);
+    ADD_FAILURE() << "cannot load " << probe.Description << " " << Utf8(probe.Path);
     return false;
   }
   HHOOK set =
       SetWindowsHookExW(WH_CALLWNDPROC, hook, library, GetWindowThreadProcessId(window, nullptr));
   if (!set) {
-    ADD_FAILURE() << "cannot set " << probe.description << " on the program, error "
+    ADD_FAILURE() << "cannot set " << probe.Description << " on the program, error "
                   << GetLastError();
     return false;
   }
   RemoteMemory buffer(process, size);
   buffer.Write(query, size);
-  NoteStep(probe.step);
-  SendTo(window, RegisterWindowMessageW(probe.message), 0,
+  NoteStep(probe.Step);
+  SendTo(window, RegisterWindowMessageW(probe.Message), 0,
          reinterpret_cast<LPARAM>(buffer.Address()));
   UnhookWindowsHookEx(set);
   buffer.Read(query, size);

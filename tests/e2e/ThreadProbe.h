@@ -12,11 +12,11 @@ namespace e2e {
 // A probe: a message hook that answers a query whose address, in the program's memory, comes
 // as the LPARAM of a registered message of its own.
 struct ThreadProbe {
-  std::wstring path;        // the library
-  const char* hook;         // its exported hook procedure
-  const wchar_t* message;   // the registered message's name
-  const char* description;  // for failure messages: "the scroll-bar probe"
-  const char* step;         // for the watchdog: "asking the scroll-bar probe in the program"
+  std::wstring Path;        // the library
+  const char* Hook;         // its exported hook procedure
+  const wchar_t* Message;   // the registered message's name
+  const char* Description;  // for failure messages: "the scroll-bar probe"
+  const char* Step;         // for the watchdog: "asking the scroll-bar probe in the program"
 };
 
 // Copies the query into the program, has the probe answer it on the thread that owns window, and

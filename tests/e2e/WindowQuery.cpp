@@ -30,15 +30,15 @@ std::wstring WindowText(HWND window) {
 namespace {
 
 struct ProcessWindows {
-  DWORD processId;
-  std::vector<HWND> found;
+  DWORD ProcessId;
+  std::vector<HWND> Found;
 };
 
 BOOL CALLBACK AddIfOfProcess(HWND window, LPARAM data) {
   auto& search = *reinterpret_cast<ProcessWindows*>(data);
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
-  if (owner == search.processId) search.found.push_back(window);
+  if (owner == search.ProcessId) search.Found.push_back(window);
   return TRUE;
 }
 
@@ -53,7 +53,7 @@ BOOL CALLBACK AddIfVisibleMenu(HWND window, LPARAM data) {
 std::vector<HWND> TopLevelWindows(DWORD processId) {
   ProcessWindows search{processId, {}};
   EnumWindows(AddIfOfProcess, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return search.Found;
 }
 
 HWND FindTopLevel(DWORD processId, const wchar_t* className, bool visibleOnly) {

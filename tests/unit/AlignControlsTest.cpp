@@ -17,10 +17,10 @@ namespace {
 using vcl::TAlign;
 
 struct TPiece {
-  const char* name;
-  TAlign align;
-  int width, height;  // before alignment, at (1, 1)
-  bool visible = true;
+  const char* Name;
+  TAlign Align;
+  int Width, Height;  // before alignment, at (1, 1)
+  bool Visible = true;
 };
 
 std::string Bounds(int left, int top, int width, int height) {
@@ -45,21 +45,21 @@ std::vector<vcl::TPanel*> Put(vcl::TForm& form, const std::vector<TPiece>& piece
   std::vector<vcl::TPanel*> panels;
   for (const TPiece& piece : pieces) {
     auto* panel = new vcl::TPanel(&form);
-    panel->SetName(std::wstring(piece.name, piece.name + strlen(piece.name)));
-    panel->SetBounds(1, 1, piece.width, piece.height);
-    panel->SetVisible(piece.visible);
+    panel->SetName(std::wstring(piece.Name, piece.Name + strlen(piece.Name)));
+    panel->SetBounds(1, 1, piece.Width, piece.Height);
+    panel->SetVisible(piece.Visible);
     panel->SetParent(&form);
-    panel->SetAlign(piece.align);
+    panel->SetAlign(piece.Align);
     panels.push_back(panel);
   }
   return panels;
 }
 
 struct TAlignCase {
-  const char* name;
-  SIZE client;
-  std::vector<TPiece> pieces;
-  const char* expected;
+  const char* Name;
+  SIZE Client;
+  std::vector<TPiece> Pieces;
+  const char* Expected;
 };
 
 const TAlignCase kCases[] = {
@@ -102,10 +102,10 @@ const TAlignCase kCases[] = {
 TEST(AlignControls, LaysOutTopBottomLeftRightThenClientWithoutWindows) {
   for (const TAlignCase& c : kCases) {
     vcl::TForm form(nullptr);
-    form.SetClientWidth(c.client.cx);
-    form.SetClientHeight(c.client.cy);
-    const std::vector<vcl::TPanel*> panels = Put(form, c.pieces);
-    EXPECT_EQ(Layout(panels), c.expected) << c.name;
+    form.SetClientWidth(c.Client.cx);
+    form.SetClientHeight(c.Client.cy);
+    const std::vector<vcl::TPanel*> panels = Put(form, c.Pieces);
+    EXPECT_EQ(Layout(panels), c.Expected) << c.Name;
   }
 }
 
@@ -142,8 +142,8 @@ TEST(AlignControls, FollowsTheWindowWhenItIsResized) {
   ASSERT_FALSE(IsWindowVisible(form.Handle()));
 
   const struct {
-    const char* name;
-    int width, height;  // of the whole window; 0: as made
+    const char* Name;
+    int Width, Height;  // of the whole window; 0: as made
   } cases[] = {
       {"as made", 0, 0},
       {"larger", 900, 700},
@@ -151,8 +151,8 @@ TEST(AlignControls, FollowsTheWindowWhenItIsResized) {
       {"lower than the panel", 400, 40},
   };
   for (const auto& c : cases) {
-    if (c.width)
-      SetWindowPos(form.Handle(), nullptr, 0, 0, c.width, c.height,
+    if (c.Width)
+      SetWindowPos(form.Handle(), nullptr, 0, 0, c.Width, c.Height,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     RECT client;
     GetClientRect(form.Handle(), &client);
@@ -160,10 +160,10 @@ TEST(AlignControls, FollowsTheWindowWhenItIsResized) {
     const std::string expected =
         "Panel1 " + Bounds(0, 0, width, 33) + "; Editor " +
         Bounds(0, 33, width, std::max(0, static_cast<int>(client.bottom) - 33));
-    EXPECT_EQ(Layout(panels), expected) << c.name;
+    EXPECT_EQ(Layout(panels), expected) << c.Name;
     const std::string windows = "Panel1 " + WindowBounds(panels[0]->Handle()) + "; Editor " +
                                 WindowBounds(panels[1]->Handle());
-    EXPECT_EQ(windows, expected) << c.name << ": the windows themselves";
+    EXPECT_EQ(windows, expected) << c.Name << ": the windows themselves";
   }
 }
 

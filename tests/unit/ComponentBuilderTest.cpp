@@ -26,8 +26,8 @@ class TLayoutRoot : public vcl::TForm {
  public:
   using TForm::TForm;
   vcl::TPanel* Panel1 = nullptr;
-  int created = 0;
-  void FormCreate(vcl::TObject*) { ++created; }
+  int Created = 0;
+  void FormCreate(vcl::TObject*) { ++Created; }
 };
 
 const vcl::TClassInfo TLayoutRoot::ClassInfo{
@@ -87,7 +87,7 @@ TEST(ComponentBuilder, AssignsStoredPropertiesAndBindsFieldsAndEvents) {
   EXPECT_FALSE(form.HorzScrollBar().Visible());
   ASSERT_TRUE(form.OnCreate);
   form.OnCreate(&form);
-  EXPECT_EQ(form.created, 1) << "OnCreate bound to FormCreate";
+  EXPECT_EQ(form.Created, 1) << "OnCreate bound to FormCreate";
 
   ASSERT_NE(form.Panel1, nullptr) << "the published field";
   EXPECT_EQ(vcl::ToUtf8(form.Panel1->Name()), "Panel1");
@@ -105,9 +105,9 @@ TEST(ComponentBuilder, AssignsStoredPropertiesAndBindsFieldsAndEvents) {
 }
 
 struct TRefusalCase {
-  const char* name;
-  TLayoutNode layout;
-  const char* detail;  // what the message says after the common beginning
+  const char* Name;
+  TLayoutNode Layout;
+  const char* Detail;  // what the message says after the common beginning
 };
 
 TEST(ComponentBuilder, RefusesWhatDoesNotExistWithAMessageSayingWhat) {
@@ -163,14 +163,14 @@ TEST(ComponentBuilder, RefusesWhatDoesNotExistWithAMessageSayingWhat) {
   for (const auto& c : cases) {
     TLayoutRoot form(nullptr);
     try {
-      vcl::ApplyLayout(form, c.layout);
-      ADD_FAILURE() << c.name << ": accepted, expected a refusal";
+      vcl::ApplyLayout(form, c.Layout);
+      ADD_FAILURE() << c.Name << ": accepted, expected a refusal";
     } catch (const vcl::EInvalidLayout& e) {
       EXPECT_EQ(vcl::ToUtf8(e.Message()),
-                std::string("フォームのレイアウト データが壊れています: ") + c.detail)
-          << c.name;
+                std::string("フォームのレイアウト データが壊れています: ") + c.Detail)
+          << c.Name;
     } catch (const vcl::Exception& e) {
-      ADD_FAILURE() << c.name << ": " << vcl::ToUtf8(e.ClassName()) << " \""
+      ADD_FAILURE() << c.Name << ": " << vcl::ToUtf8(e.ClassName()) << " \""
                     << vcl::ToUtf8(e.Message()) << "\", expected EInvalidLayout";
     }
   }

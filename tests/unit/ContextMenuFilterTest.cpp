@@ -12,9 +12,9 @@
 namespace {
 
 struct TCall {
-  UINT msg;
-  WPARAM wparam;
-  LPARAM lparam;
+  UINT Msg;
+  WPARAM Wparam;
+  LPARAM Lparam;
 };
 
 // The program's editor, with a spy between it and the rich-edit control's own procedure.
@@ -78,8 +78,8 @@ TEST_F(ContextMenuFilter, RequestsOutsideTheClientAreaStopAtTheFilter) {
   const POINT o = editor_->ClientOrigin();
   const RECT c = editor_->ClientRect();
   const struct {
-    const char* name;
-    LONG x, y;
+    const char* Name;
+    LONG X, Y;
   } cases[] = {
       {"vertical scroll bar", o.x + c.right + 2, o.y + c.bottom / 2},
       {"horizontal scroll bar", o.x + c.right / 2, o.y + c.bottom + 2},
@@ -93,10 +93,10 @@ TEST_F(ContextMenuFilter, RequestsOutsideTheClientAreaStopAtTheFilter) {
   };
   for (const auto& p : cases) {
     const LRESULT result =
-        editor_->Perform(WM_CONTEXTMENU, reinterpret_cast<int32_t>(hwnd), tests::Pack(p.x, p.y));
-    EXPECT_EQ(result, 0) << p.name;
-    EXPECT_EQ(GetFocus(), button_->Handle()) << p.name;
-    EXPECT_TRUE(TSpiedRichEdit::calls.empty()) << p.name;
+        editor_->Perform(WM_CONTEXTMENU, reinterpret_cast<int32_t>(hwnd), tests::Pack(p.X, p.Y));
+    EXPECT_EQ(result, 0) << p.Name;
+    EXPECT_EQ(GetFocus(), button_->Handle()) << p.Name;
+    EXPECT_TRUE(TSpiedRichEdit::calls.empty()) << p.Name;
     TSpiedRichEdit::calls.clear();
   }
   // The same through the window itself, as the system delivers the request.
@@ -112,8 +112,8 @@ TEST_F(ContextMenuFilter, RequestsInsideFocusTheEditorAndReachTheControlOnceUnch
   const POINT o = editor_->ClientOrigin();
   const RECT c = editor_->ClientRect();
   const struct {
-    const char* name;
-    LONG x, y;
+    const char* Name;
+    LONG X, Y;
   } cases[] = {
       {"client (0, 0)", o.x, o.y},
       {"bottom-right client pixel", o.x + c.right - 1, o.y + c.bottom - 1},
@@ -122,17 +122,17 @@ TEST_F(ContextMenuFilter, RequestsInsideFocusTheEditorAndReachTheControlOnceUnch
   for (const auto& p : cases) {
     button_->SetFocus();
     TSpiedRichEdit::calls.clear();
-    const LPARAM lparam = tests::Pack(p.x, p.y);
+    const LPARAM lparam = tests::Pack(p.X, p.Y);
     const LRESULT result =
         SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(button_->Handle()), lparam);
-    EXPECT_EQ(result, 0) << p.name;
-    EXPECT_EQ(GetFocus(), hwnd) << p.name;
-    EXPECT_EQ(form_->ActiveControl(), editor_) << p.name;
-    ASSERT_EQ(TSpiedRichEdit::calls.size(), 1u) << p.name;
-    EXPECT_EQ(TSpiedRichEdit::calls[0].msg, static_cast<UINT>(WM_CONTEXTMENU)) << p.name;
-    EXPECT_EQ(TSpiedRichEdit::calls[0].wparam, reinterpret_cast<WPARAM>(button_->Handle()))
-        << p.name;
-    EXPECT_EQ(TSpiedRichEdit::calls[0].lparam, lparam) << p.name;
+    EXPECT_EQ(result, 0) << p.Name;
+    EXPECT_EQ(GetFocus(), hwnd) << p.Name;
+    EXPECT_EQ(form_->ActiveControl(), editor_) << p.Name;
+    ASSERT_EQ(TSpiedRichEdit::calls.size(), 1u) << p.Name;
+    EXPECT_EQ(TSpiedRichEdit::calls[0].Msg, static_cast<UINT>(WM_CONTEXTMENU)) << p.Name;
+    EXPECT_EQ(TSpiedRichEdit::calls[0].Wparam, reinterpret_cast<WPARAM>(button_->Handle()))
+        << p.Name;
+    EXPECT_EQ(TSpiedRichEdit::calls[0].Lparam, lparam) << p.Name;
   }
 }
 

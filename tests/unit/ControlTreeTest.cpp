@@ -76,29 +76,29 @@ std::string Snapshot(vcl::TForm& form) {
 
 // Form holds Panel1 and Button3; Panel1 holds Button1 and Button2. The form owns them all.
 struct TTree {
-  std::unique_ptr<vcl::TForm> form = std::make_unique<vcl::TForm>(nullptr);
-  vcl::TPanel* panel1 = Make<vcl::TPanel>(L"Panel1", form.get(), form.get());
-  vcl::TButton* button1 = Make<vcl::TButton>(L"Button1", form.get(), panel1);
-  vcl::TButton* button2 = Make<vcl::TButton>(L"Button2", form.get(), panel1);
-  vcl::TButton* button3 = Make<vcl::TButton>(L"Button3", form.get(), form.get());
+  std::unique_ptr<vcl::TForm> Form = std::make_unique<vcl::TForm>(nullptr);
+  vcl::TPanel* Panel1 = Make<vcl::TPanel>(L"Panel1", Form.get(), Form.get());
+  vcl::TButton* Button1 = Make<vcl::TButton>(L"Button1", Form.get(), Panel1);
+  vcl::TButton* Button2 = Make<vcl::TButton>(L"Button2", Form.get(), Panel1);
+  vcl::TButton* Button3 = Make<vcl::TButton>(L"Button3", Form.get(), Form.get());
 
-  TTree() { form->SetName(L"Form"); }
+  TTree() { Form->SetName(L"Form"); }
 
   // The named control becomes the form's active control, as it does when its window gets the
   // focus.
   void Activate(const char* name) {
-    for (size_t i = 0; i < form->ComponentCount(); ++i)
-      if (NameOf(form->Components(i)) == name)
-        static_cast<vcl::TWinControl*>(form->Components(i))->Perform(WM_SETFOCUS, 0, 0);
-    ASSERT_EQ(NameOf(form->ActiveControl()), name);
+    for (size_t i = 0; i < Form->ComponentCount(); ++i)
+      if (NameOf(Form->Components(i)) == name)
+        static_cast<vcl::TWinControl*>(Form->Components(i))->Perform(WM_SETFOCUS, 0, 0);
+    ASSERT_EQ(NameOf(Form->ActiveControl()), name);
   }
 };
 
 struct TTreeCase {
-  const char* name;
-  const char* active;  // made active first; null: none
-  std::function<void(TTree&)> change;
-  const char* expected;
+  const char* Name;
+  const char* Active;  // made active first; null: none
+  std::function<void(TTree&)> Change;
+  const char* Expected;
 };
 
 TEST(ControlTree, OwnerParentTabListAndActiveControlForgetWhatIsGone) {
@@ -109,53 +109,53 @@ TEST(ControlTree, OwnerParentTabListAndActiveControlForgetWhatIsGone) {
        " | tab: Panel1 Button1 Button2 Button3"
        " | orders: Panel1=0 Button1=0 Button2=1 Button3=1 | active: none"},
       {"the first of two buttons on the panel destroyed while active", "Button1",
-       [](TTree& t) { t.form->DestroyComponent(t.button1); },
+       [](TTree& t) { t.Form->DestroyComponent(t.Button1); },
        "owned: Panel1<Form Button2<Panel1 Button3<Form"
        " | children: Form[Panel1 Button3] Panel1[Button2]"
        " | tab: Panel1 Button2 Button3"
        " | orders: Panel1=0 Button2=0 Button3=1 | active: none"},
       {"the second button destroyed while the first is active", "Button1",
-       [](TTree& t) { t.form->DestroyComponent(t.button2); },
+       [](TTree& t) { t.Form->DestroyComponent(t.Button2); },
        "owned: Panel1<Form Button1<Panel1 Button3<Form"
        " | children: Form[Panel1 Button3] Panel1[Button1]"
        " | tab: Panel1 Button1 Button3"
        " | orders: Panel1=0 Button1=0 Button3=1 | active: Button1"},
       {"the panel destroyed while a button on it is active", "Button2",
-       [](TTree& t) { t.form->DestroyComponent(t.panel1); },
+       [](TTree& t) { t.Form->DestroyComponent(t.Panel1); },
        "owned: Button1<none Button2<none Button3<Form"
        " | children: Form[Button3] | tab: Button3"
        " | orders: Button1=-1 Button2=-1 Button3=0 | active: none"},
       {"the panel taken off the form while a button on it is active", "Button2",
-       [](TTree& t) { t.panel1->SetParent(nullptr); },
+       [](TTree& t) { t.Panel1->SetParent(nullptr); },
        "owned: Panel1<none Button1<Panel1 Button2<Panel1 Button3<Form"
        " | children: Form[Button3] Panel1[Button1 Button2] | tab: Button3"
        " | orders: Panel1=-1 Button1=0 Button2=1 Button3=0 | active: none"},
       {"the panel taken off the form, then the button that was active destroyed", "Button2",
        [](TTree& t) {
-         t.panel1->SetParent(nullptr);
-         t.form->DestroyComponent(t.button2);
+         t.Panel1->SetParent(nullptr);
+         t.Form->DestroyComponent(t.Button2);
        },
        "owned: Panel1<none Button1<Panel1 Button3<Form"
        " | children: Form[Button3] Panel1[Button1] | tab: Button3"
        " | orders: Panel1=-1 Button1=0 Button3=0 | active: none"},
       {"the active button deleted by someone other than its owner", "Button3",
-       [](TTree& t) { delete t.button3; },
+       [](TTree& t) { delete t.Button3; },
        "owned: Panel1<Form Button1<Panel1 Button2<Panel1"
        " | children: Form[Panel1] Panel1[Button1 Button2]"
        " | tab: Panel1 Button1 Button2"
        " | orders: Panel1=0 Button1=0 Button2=1 | active: none"},
       {"the active button moved from the panel to the form", "Button1",
-       [](TTree& t) { t.button1->SetParent(t.form.get()); },
+       [](TTree& t) { t.Button1->SetParent(t.Form.get()); },
        "owned: Panel1<Form Button1<Form Button2<Panel1 Button3<Form"
        " | children: Form[Panel1 Button3 Button1] Panel1[Button2]"
        " | tab: Panel1 Button2 Button3 Button1"
        " | orders: Panel1=0 Button1=2 Button2=0 Button3=1 | active: none"},
       {"a control without a window put on the panel and destroyed", nullptr,
        [](TTree& t) {
-         auto* shape = new vcl::TControl(t.form.get());
+         auto* shape = new vcl::TControl(t.Form.get());
          shape->SetName(L"Shape1");
-         shape->SetParent(t.panel1);
-         t.form->DestroyComponent(shape);
+         shape->SetParent(t.Panel1);
+         t.Form->DestroyComponent(shape);
        },
        "owned: Panel1<Form Button1<Panel1 Button2<Panel1 Button3<Form"
        " | children: Form[Panel1 Button3] Panel1[Button1 Button2]"
@@ -164,9 +164,9 @@ TEST(ControlTree, OwnerParentTabListAndActiveControlForgetWhatIsGone) {
   };
   for (const auto& c : cases) {
     TTree tree;
-    if (c.active) tree.Activate(c.active);
-    c.change(tree);
-    EXPECT_EQ(Snapshot(*tree.form), c.expected) << c.name;
+    if (c.Active) tree.Activate(c.Active);
+    c.Change(tree);
+    EXPECT_EQ(Snapshot(*tree.Form), c.Expected) << c.Name;
   }
 }
 
@@ -249,47 +249,47 @@ std::string TabOrderOf(vcl::TWinControl& parent) {
 
 // Form holds A, B and C, put on it in that order.
 struct TRow {
-  std::unique_ptr<vcl::TForm> form = std::make_unique<vcl::TForm>(nullptr);
-  vcl::TButton* a = Make<vcl::TButton>(L"A", form.get(), form.get());
-  vcl::TButton* b = Make<vcl::TButton>(L"B", form.get(), form.get());
-  vcl::TButton* c = Make<vcl::TButton>(L"C", form.get(), form.get());
+  std::unique_ptr<vcl::TForm> Form = std::make_unique<vcl::TForm>(nullptr);
+  vcl::TButton* A = Make<vcl::TButton>(L"A", Form.get(), Form.get());
+  vcl::TButton* B = Make<vcl::TButton>(L"B", Form.get(), Form.get());
+  vcl::TButton* C = Make<vcl::TButton>(L"C", Form.get(), Form.get());
 };
 
 TEST(TabOrder, FollowsInsertionsMovesAndRemovals) {
   const struct {
-    const char* name;
-    std::function<void(TRow&)> change;
-    const char* expected;
+    const char* Name;
+    std::function<void(TRow&)> Change;
+    const char* Expected;
   } cases[] = {
       {"in the order they were put on the form", [](TRow&) {}, "A=0 B=1 C=2"},
-      {"the last moved to the front", [](TRow& r) { r.c->SetTabOrder(0); }, "C=0 A=1 B=2"},
-      {"the first moved to the middle", [](TRow& r) { r.a->SetTabOrder(1); }, "B=0 A=1 C=2"},
-      {"moved past the end: last", [](TRow& r) { r.a->SetTabOrder(10); }, "B=0 C=1 A=2"},
-      {"moved to -1: last", [](TRow& r) { r.a->SetTabOrder(-1); }, "B=0 C=1 A=2"},
-      {"the middle one taken off", [](TRow& r) { r.b->SetParent(nullptr); }, "A=0 C=1"},
+      {"the last moved to the front", [](TRow& r) { r.C->SetTabOrder(0); }, "C=0 A=1 B=2"},
+      {"the first moved to the middle", [](TRow& r) { r.A->SetTabOrder(1); }, "B=0 A=1 C=2"},
+      {"moved past the end: last", [](TRow& r) { r.A->SetTabOrder(10); }, "B=0 C=1 A=2"},
+      {"moved to -1: last", [](TRow& r) { r.A->SetTabOrder(-1); }, "B=0 C=1 A=2"},
+      {"the middle one taken off", [](TRow& r) { r.B->SetParent(nullptr); }, "A=0 C=1"},
       {"taken off and put back: last",
        [](TRow& r) {
-         r.a->SetParent(nullptr);
-         r.a->SetParent(r.form.get());
+         r.A->SetParent(nullptr);
+         r.A->SetParent(r.Form.get());
        },
        "B=0 C=1 A=2"},
-      {"the first destroyed", [](TRow& r) { r.form->DestroyComponent(r.a); }, "B=0 C=1"},
-      {"the middle one deleted", [](TRow& r) { delete r.b; }, "A=0 C=1"},
+      {"the first destroyed", [](TRow& r) { r.Form->DestroyComponent(r.A); }, "B=0 C=1"},
+      {"the middle one deleted", [](TRow& r) { delete r.B; }, "A=0 C=1"},
       {"a control without a window takes no place",
-       [](TRow& r) { (new vcl::TControl(r.form.get()))->SetParent(r.form.get()); }, "A=0 B=1 C=2"},
+       [](TRow& r) { (new vcl::TControl(r.Form.get()))->SetParent(r.Form.get()); }, "A=0 B=1 C=2"},
       {"a container's controls follow it, depth first",
        [](TRow& r) {
-         auto* panel = Make<vcl::TPanel>(L"P", r.form.get(), r.form.get());
-         Make<vcl::TButton>(L"X", r.form.get(), panel);
-         Make<vcl::TButton>(L"Y", r.form.get(), panel);
+         auto* panel = Make<vcl::TPanel>(L"P", r.Form.get(), r.Form.get());
+         Make<vcl::TButton>(L"X", r.Form.get(), panel);
+         Make<vcl::TButton>(L"Y", r.Form.get(), panel);
          panel->SetTabOrder(1);
        },
        "A=0 P=1 X=0 Y=1 B=2 C=3"},
   };
   for (const auto& c : cases) {
     TRow row;
-    c.change(row);
-    EXPECT_EQ(TabOrderOf(*row.form), c.expected) << c.name;
+    c.Change(row);
+    EXPECT_EQ(TabOrderOf(*row.Form), c.Expected) << c.Name;
   }
   vcl::TButton loose(nullptr);
   EXPECT_EQ(loose.TabOrder(), -1) << "a control without a parent";
@@ -308,11 +308,11 @@ TEST(TabOrder, FindNextControlGoesAroundTheTabOrderToWhatCanTakeTheFocus) {
   form.Show();
 
   const struct {
-    const char* name;
-    std::function<void()> change;
-    vcl::TWinControl* from;
-    bool forward, checkTabStop;
-    const char* expected;
+    const char* Name;
+    std::function<void()> Change;
+    vcl::TWinControl* From;
+    bool Forward, CheckTabStop;
+    const char* Expected;
   } cases[] = {
       {"no current control, forward: the first tab stop", {}, nullptr, true, true, "Button1"},
       {"no current control, backward: the last", {}, nullptr, false, true, "Button4"},
@@ -342,9 +342,9 @@ TEST(TabOrder, FindNextControlGoesAroundTheTabOrderToWhatCanTakeTheFocus) {
       win->SetEnabled(true);
     }
     button3->SetTabStop(true);
-    if (c.change) c.change();
-    EXPECT_EQ(NameOf(form.FindNextControl(c.from, c.forward, c.checkTabStop)), c.expected)
-        << c.name;
+    if (c.Change) c.Change();
+    EXPECT_EQ(NameOf(form.FindNextControl(c.From, c.Forward, c.CheckTabStop)), c.Expected)
+        << c.Name;
   }
 }
 
@@ -361,8 +361,8 @@ std::vector<HWND> ChildWindows(HWND parent) {
 
 TEST(ControlTree, AWindowAskedForBeforeItsParentsIsMadeOnce) {
   const struct {
-    const char* name;
-    bool visible;
+    const char* Name;
+    bool Visible;
   } cases[] = {
       {"a visible control, which the parent's window makes with its own", true},
       {"a hidden control, which the parent's window leaves", false},
@@ -371,12 +371,12 @@ TEST(ControlTree, AWindowAskedForBeforeItsParentsIsMadeOnce) {
     vcl::TForm form(nullptr);
     auto* panel = Make<vcl::TPanel>(L"Panel1", &form, &form);
     auto* button = Make<vcl::TButton>(L"Button1", &form, panel);
-    button->SetVisible(c.visible);
+    button->SetVisible(c.Visible);
     const HWND made = button->Handle();
-    ASSERT_TRUE(form.HandleAllocated()) << c.name;
-    EXPECT_EQ(ChildWindows(form.Handle()), std::vector<HWND>{panel->Handle()}) << c.name;
-    EXPECT_EQ(ChildWindows(panel->Handle()), std::vector<HWND>{made}) << c.name;
-    EXPECT_EQ(button->Handle(), made) << c.name;
+    ASSERT_TRUE(form.HandleAllocated()) << c.Name;
+    EXPECT_EQ(ChildWindows(form.Handle()), std::vector<HWND>{panel->Handle()}) << c.Name;
+    EXPECT_EQ(ChildWindows(panel->Handle()), std::vector<HWND>{made}) << c.Name;
+    EXPECT_EQ(button->Handle(), made) << c.Name;
   }
 }
 

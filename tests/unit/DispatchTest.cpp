@@ -22,15 +22,15 @@ constexpr uint32_t kDerivedCallsBase = WM_USER + 5;
 class TBase : public vcl::TObject {
   VCL_CLASS(TBase)
  public:
-  std::string log;
+  std::string Log;
   void DefaultHandler(vcl::TMessage& message) override { Note("default", message, 9); }
 
  protected:
   void Note(const char* who, vcl::TMessage& message, int32_t result) {
-    if (!log.empty()) log += ", ";
-    log += who;
-    log += " ";
-    log += std::to_string(message.Msg - WM_USER);
+    if (!Log.empty()) Log += ", ";
+    Log += who;
+    Log += " ";
+    Log += std::to_string(message.Msg - WM_USER);
     message.Result = result;
   }
   void BaseHandler(vcl::TMessage& message) { Note("base", message, 1); }
@@ -68,12 +68,12 @@ const vcl::TClassInfo TGrandchild::ClassInfo{.Name = L"TGrandchild",
                                              .Parent = &TDerived::ClassInfo};
 
 struct TDispatchCase {
-  const char* name;
-  uint32_t msg;
-  const char* base;        // what an instance of TBase logs
-  const char* derived;     // TDerived
-  const char* grandchild;  // TGrandchild
-  int32_t derivedResult;
+  const char* Name;
+  uint32_t Msg;
+  const char* Base;        // what an instance of TBase logs
+  const char* Derived;     // TDerived
+  const char* Grandchild;  // TGrandchild
+  int32_t DerivedResult;
 };
 
 template <class T>
@@ -82,7 +82,7 @@ std::string Dispatched(uint32_t msg, int32_t* result = nullptr) {
   vcl::TMessage message{msg, 0, 0, 0};
   object.Dispatch(message);
   if (result) *result = message.Result;
-  return object.log;
+  return object.Log;
 }
 
 TEST(Dispatch, NearestClassFirstThenAncestorsThenDefaultHandler) {
@@ -96,10 +96,10 @@ TEST(Dispatch, NearestClassFirstThenAncestorsThenDefaultHandler) {
   };
   for (const auto& c : cases) {
     int32_t result = 0;
-    EXPECT_EQ(Dispatched<TBase>(c.msg), c.base) << c.name << ", TBase";
-    EXPECT_EQ(Dispatched<TDerived>(c.msg, &result), c.derived) << c.name << ", TDerived";
-    EXPECT_EQ(result, c.derivedResult) << c.name << ", TDerived's result";
-    EXPECT_EQ(Dispatched<TGrandchild>(c.msg), c.grandchild) << c.name << ", TGrandchild";
+    EXPECT_EQ(Dispatched<TBase>(c.Msg), c.Base) << c.Name << ", TBase";
+    EXPECT_EQ(Dispatched<TDerived>(c.Msg, &result), c.Derived) << c.Name << ", TDerived";
+    EXPECT_EQ(result, c.DerivedResult) << c.Name << ", TDerived's result";
+    EXPECT_EQ(Dispatched<TGrandchild>(c.Msg), c.Grandchild) << c.Name << ", TGrandchild";
   }
 }
 
@@ -135,10 +135,10 @@ TEST(Dispatch, AControlsMessagesReachTheTableOrTheWindowsOwnProcedure) {
 
   form.HandleNeeded();
   const struct {
-    const char* name;
-    vcl::TWinControl* control;
-    bool throughWindow;
-    int32_t expected;
+    const char* Name;
+    vcl::TWinControl* Control;
+    bool ThroughWindow;
+    int32_t Expected;
   } cases[] = {
       {"Perform, no handler: the system button's procedure", plain, false, 3},
       {"the window, no handler: the system button's procedure", plain, true, 3},
@@ -147,10 +147,10 @@ TEST(Dispatch, AControlsMessagesReachTheTableOrTheWindowsOwnProcedure) {
   };
   for (const auto& c : cases) {
     const int32_t result =
-        c.throughWindow
-            ? static_cast<int32_t>(SendMessageW(c.control->Handle(), WM_GETTEXTLENGTH, 0, 0))
-            : c.control->Perform(WM_GETTEXTLENGTH, 0, 0);
-    EXPECT_EQ(result, c.expected) << c.name;
+        c.ThroughWindow
+            ? static_cast<int32_t>(SendMessageW(c.Control->Handle(), WM_GETTEXTLENGTH, 0, 0))
+            : c.Control->Perform(WM_GETTEXTLENGTH, 0, 0);
+    EXPECT_EQ(result, c.Expected) << c.Name;
   }
 
   // WindowProc may be replaced to watch a control's messages; the window's go through it too.

@@ -23,29 +23,29 @@ TEST(EndSession, EndsTheLoopWithCodeZeroOnceTheWindowProcedureHasReturned) {
   vcl::TForm form(nullptr);
   form.HandleNeeded();
   const struct {
-    const char* name;
-    HWND window;
+    const char* Name;
+    HWND Window;
   } cases[] = {
       {"the form", form.Handle()},
       {"the application window", vcl::Application->Handle()},
   };
   for (const auto& c : cases) {
-    EXPECT_NE(SendMessageW(c.window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0)
-        << c.name << ": objects to the end of the session";
+    EXPECT_NE(SendMessageW(c.Window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0)
+        << c.Name << ": objects to the end of the session";
     MSG msg;
     EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE))
-        << c.name << ": asked, not yet told, and already leaving";
+        << c.Name << ": asked, not yet told, and already leaving";
 
-    SendMessageW(c.window, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    SendMessageW(c.Window, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
     EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE))
-        << c.name << ": the end was called off, and the program leaves";
+        << c.Name << ": the end was called off, and the program leaves";
 
     endingInsideTheHandler = true;
-    SendMessageW(c.window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    SendMessageW(c.Window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
     endingInsideTheHandler = false;
     ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
-        << c.name << ": no quit message after the end of the session";
-    EXPECT_EQ(msg.wParam, 0u) << c.name << ": exit code";
+        << c.Name << ": no quit message after the end of the session";
+    EXPECT_EQ(msg.wParam, 0u) << c.Name << ": exit code";
   }
 }
 

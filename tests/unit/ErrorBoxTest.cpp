@@ -15,9 +15,9 @@ namespace {
 
 TEST(ErrorBox, ShowsTheMessageWithTheErrorIconAndOneOkButton) {
   const struct {
-    const char* name;
-    std::function<void()> throwIt;
-    const char* text;
+    const char* Name;
+    std::function<void()> ThrowIt;
+    const char* Text;
   } cases[] = {
       {"the platform's exception", [] { throw vcl::Exception(L"Not found"); }, "Not found."},
       {"a message already ending in a full stop", [] { throw vcl::Exception(L"Done."); }, "Done."},
@@ -27,18 +27,18 @@ TEST(ErrorBox, ShowsTheMessageWithTheErrorIconAndOneOkButton) {
   };
   const HICON errorIcon = LoadIconW(nullptr, IDI_ERROR);
   for (const auto& c : cases) {
-    const TBoxSight box = Report(c.throwIt);
-    ASSERT_TRUE(box.seen) << c.name << ": no box";
-    EXPECT_EQ(vcl::ToUtf8(box.text), c.text) << c.name;
-    EXPECT_EQ(vcl::ToUtf8(box.caption), vcl::ToUtf8(vcl::Application->Title())) << c.name;
-    EXPECT_EQ(box.icon, errorIcon) << c.name << ": not the error icon";
-    EXPECT_EQ(box.okButtons, 1) << c.name;
-    EXPECT_EQ(box.otherButtons, 0) << c.name;
+    const TBoxSight box = Report(c.ThrowIt);
+    ASSERT_TRUE(box.Seen) << c.Name << ": no box";
+    EXPECT_EQ(vcl::ToUtf8(box.Text), c.Text) << c.Name;
+    EXPECT_EQ(vcl::ToUtf8(box.Caption), vcl::ToUtf8(vcl::Application->Title())) << c.Name;
+    EXPECT_EQ(box.Icon, errorIcon) << c.Name << ": not the error icon";
+    EXPECT_EQ(box.OkButtons, 1) << c.Name;
+    EXPECT_EQ(box.OtherButtons, 0) << c.Name;
   }
 }
 
 TEST(ErrorBox, TheSilentExceptionShowsNothing) {
-  EXPECT_FALSE(Report([] { throw vcl::EAbort(L"quiet"); }).seen);
+  EXPECT_FALSE(Report([] { throw vcl::EAbort(L"quiet"); }).Seen);
 }
 
 }  // namespace

@@ -25,12 +25,12 @@ BOOL CALLBACK ReadControl(HWND control, LPARAM) {
   GetClassNameW(control, className, 16);
   if (wcscmp(className, L"Static") == 0) {
     if ((GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
-      sight.icon = reinterpret_cast<HICON>(SendMessageW(control, STM_GETICON, 0, 0));
-    } else if (GetWindowTextLengthW(control) > lstrlenW(sight.text)) {
-      GetWindowTextW(control, sight.text, 256);
+      sight.Icon = reinterpret_cast<HICON>(SendMessageW(control, STM_GETICON, 0, 0));
+    } else if (GetWindowTextLengthW(control) > lstrlenW(sight.Text)) {
+      GetWindowTextW(control, sight.Text, 256);
     }
   } else if (wcscmp(className, L"Button") == 0 && IsWindowVisible(control)) {
-    ++(GetDlgCtrlID(control) == IDOK ? sight.okButtons : sight.otherButtons);
+    ++(GetDlgCtrlID(control) == IDOK ? sight.OkButtons : sight.OtherButtons);
   }
   return TRUE;
 }
@@ -38,13 +38,13 @@ BOOL CALLBACK ReadControl(HWND control, LPARAM) {
 void CALLBACK LookForTheBox(HWND, UINT, UINT_PTR, DWORD) {
   HWND box = nullptr;
   EnumThreadWindows(GetCurrentThreadId(), &FindBox, reinterpret_cast<LPARAM>(&box));
-  if (!box || sight.seen) return;
-  sight.seen = true;
-  sight.owner = GetWindow(box, GW_OWNER);
-  GetWindowTextW(box, sight.caption, 128);
+  if (!box || sight.Seen) return;
+  sight.Seen = true;
+  sight.Owner = GetWindow(box, GW_OWNER);
+  GetWindowTextW(box, sight.Caption, 128);
   EnumChildWindows(box, &ReadControl, 0);
   for (int i = 0; i < TBoxSight::kWatched; ++i)
-    if (sight.watched[i]) sight.enabledWhileShown[i] = IsWindowEnabled(sight.watched[i]);
+    if (sight.Watched[i]) sight.EnabledWhileShown[i] = IsWindowEnabled(sight.Watched[i]);
   PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 }
 
@@ -55,7 +55,7 @@ TBoxSight Report(const std::function<void()>& throwIt, std::initializer_list<HWN
   sight = TBoxSight{};
   int i = 0;
   for (HWND hwnd : watched)
-    if (i < TBoxSight::kWatched) sight.watched[i++] = hwnd;
+    if (i < TBoxSight::kWatched) sight.Watched[i++] = hwnd;
   const UINT_PTR timer = SetTimer(nullptr, 0, 20, &LookForTheBox);
   try {
     throwIt();

@@ -12,15 +12,15 @@
 // What the box showed. Written down without allocating: the box may be one that runs while
 // allocations fail.
 struct TBoxSight {
-  bool seen = false;
-  HWND owner = nullptr;
-  wchar_t text[256] = {};
-  wchar_t caption[128] = {};
-  HICON icon = nullptr;
-  int okButtons = 0, otherButtons = 0;
+  bool Seen = false;
+  HWND Owner = nullptr;
+  wchar_t Text[256] = {};
+  wchar_t Caption[128] = {};
+  HICON Icon = nullptr;
+  int OkButtons = 0, OtherButtons = 0;
   static constexpr int kWatched = 4;
-  HWND watched[kWatched] = {};
-  bool enabledWhileShown[kWatched] = {};  // of watched, in the same order
+  HWND Watched[kWatched] = {};
+  bool EnabledWhileShown[kWatched] = {};  // of watched, in the same order
 };
 
 // Reports what throwIt throws, as the platform does where it catches an exception, and gives

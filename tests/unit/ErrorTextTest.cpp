@@ -13,8 +13,8 @@ std::string Show(const std::wstring& text) {
 
 TEST(ErrorText, FinalPeriodIsAddedOnlyAfterCharactersAboveFullStop) {
   const struct {
-    const wchar_t* message;
-    const wchar_t* shown;
+    const wchar_t* Message;
+    const wchar_t* Shown;
   } cases[] = {
       {L"", L""},
       {L"Not found", L"Not found."},
@@ -30,13 +30,13 @@ TEST(ErrorText, FinalPeriodIsAddedOnlyAfterCharactersAboveFullStop) {
       {L"見つかりません", L"見つかりません."},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(vcl::WithFinalPeriod(c.message), c.shown) << Show(c.message);
+    EXPECT_EQ(vcl::WithFinalPeriod(c.Message), c.Shown) << Show(c.Message);
 }
 
 TEST(ErrorText, TitleIsTheFileNameCutAtItsFirstDotWithTheRestLowerCased) {
   const struct {
-    const wchar_t* path;
-    const wchar_t* title;
+    const wchar_t* Path;
+    const wchar_t* Title;
   } cases[] = {
       {L"C:\\Apps\\NOTES.EXE", L"Notes"},
       {L"Z:\\work\\my.tool.exe", L"my"},
@@ -53,7 +53,7 @@ TEST(ErrorText, TitleIsTheFileNameCutAtItsFirstDotWithTheRestLowerCased) {
       {L"C:\\Apps\\日本語VIEW.EXE", L"日本語view"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(vcl::ApplicationTitleFromPath(c.path), c.title) << Show(c.path);
+    EXPECT_EQ(vcl::ApplicationTitleFromPath(c.Path), c.Title) << Show(c.Path);
 }
 
 TEST(ErrorText, TopLevelReportNamesClassModuleAddressAndMessage) {
@@ -84,8 +84,8 @@ TEST(ErrorText, FormatAndSystemMessageTrimming) {
 // Every trailing control character goes: C0, DEL and C1, with spaces and full stops among them.
 TEST(ErrorText, SystemMessageTrimmingRemovesEveryTrailingControlCharacter) {
   const struct {
-    const wchar_t* text;
-    const wchar_t* trimmed;
+    const wchar_t* Text;
+    const wchar_t* Trimmed;
   } cases[] = {
       {L"Access is denied.\r\n", L"Access is denied"},
       {L"Access is denied\x7F", L"Access is denied"},
@@ -103,7 +103,7 @@ TEST(ErrorText, SystemMessageTrimmingRemovesEveryTrailingControlCharacter) {
        L"a\x7F\x85"
        L"b"},
   };
-  for (const auto& c : cases) EXPECT_EQ(vcl::TrimSystemMessage(c.text), c.trimmed) << Show(c.text);
+  for (const auto& c : cases) EXPECT_EQ(vcl::TrimSystemMessage(c.Text), c.Trimmed) << Show(c.Text);
 }
 
 }  // namespace

@@ -19,22 +19,22 @@ namespace {
 
 // A release of Windows NT by its version number.
 struct WindowsVersion {
-  int major, minor;
+  int Major, Minor;
 
   auto operator<=>(const WindowsVersion&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const WindowsVersion& version) {
-  return out << version.major << "." << version.minor;
+  return out << version.Major << "." << version.Minor;
 }
 
 constexpr WindowsVersion kNt31{3, 10}, kNt35{3, 50}, kNt4{4, 0}, kWindows2000{5, 0},
     kWindowsXp{5, 1}, kWindowsVista{6, 0};
 
 struct KnownImport {
-  const char* dll;
-  const char* function;
-  WindowsVersion since;  // the first Windows NT release that exports it
+  const char* Dll;
+  const char* Function;
+  WindowsVersion Since;  // the first Windows NT release that exports it
 };
 
 // Every function that the program imports, and the functions that a newer runtime once brought
@@ -225,14 +225,14 @@ std::vector<std::string> ImportProblems(const std::vector<Import>& imports,
   std::vector<std::string> problems;
   for (const Import& import : imports) {
     const auto row = std::find_if(std::begin(table), std::end(table), [&](const KnownImport& k) {
-      return Lower(k.dll) == Lower(import.dll) && k.function == import.function;
+      return Lower(k.Dll) == Lower(import.Dll) && k.Function == import.Function;
     });
     std::ostringstream problem;
     if (row == std::end(table)) {
-      problem << import.dll << " " << import.function
+      problem << import.Dll << " " << import.Function
               << ": not in the table; add its row with the first Windows that exports it";
-    } else if (row->since > oldest) {
-      problem << import.dll << " " << import.function << ": first in Windows " << row->since
+    } else if (row->Since > oldest) {
+      problem << import.Dll << " " << import.Function << ": first in Windows " << row->Since
               << ", newer than the " << oldest << " that the program runs on";
     } else {
       continue;
@@ -253,9 +253,9 @@ TEST(ExecutableImports, ACheckNamesEveryImportThatIsUnknownOrNewer) {
   const KnownImport table[] = {{"KERNEL32.dll", "CloseHandle", kNt31},
                                {"kernel32.dll", "GetTickCount64", kWindowsVista}};
   const struct {
-    const char* name;
-    Import import;
-    const char* problem;  // "" for none
+    const char* Name;
+    Import Import;
+    const char* Problem;  // "" for none
   } cases[] = {
       {"old enough, DLL spelled otherwise", {"kernel32.DLL", "CloseHandle"}, ""},
       {"newer",
@@ -271,10 +271,10 @@ TEST(ExecutableImports, ACheckNamesEveryImportThatIsUnknownOrNewer) {
        "it"},
   };
   for (const auto& c : cases) {
-    const auto problems = ImportProblems({c.import}, table, kWindows2000);
+    const auto problems = ImportProblems({c.Import}, table, kWindows2000);
     const std::string got = problems.empty() ? "" : problems.front();
-    EXPECT_EQ(got, c.problem) << c.name;
-    EXPECT_LE(problems.size(), 1u) << c.name;
+    EXPECT_EQ(got, c.Problem) << c.Name;
+    EXPECT_LE(problems.size(), 1u) << c.Name;
   }
 }
 
@@ -310,8 +310,8 @@ TEST(ExecutableImports, CommonControlsAreLoadedWithTheProgram) {
   const auto imports = BuiltProgram().Imports();
   EXPECT_NE(std::find_if(imports.begin(), imports.end(),
                          [](const Import& import) {
-                           return Lower(import.dll) == "comctl32.dll" &&
-                                  import.function == "InitCommonControlsEx";
+                           return Lower(import.Dll) == "comctl32.dll" &&
+                                  import.Function == "InitCommonControlsEx";
                          }),
             imports.end())
       << "comctl32.dll InitCommonControlsEx is not imported";

@@ -15,7 +15,7 @@ namespace {
 
 TEST(ExecutableReproducibility, CarriesNoDebugSectionsOrSymbols) {
   for (const Section& section : BuiltProgram().Sections())
-    EXPECT_NE(section.name.rfind(".debug", 0), 0u) << "section " << section.name;
+    EXPECT_NE(section.Name.rfind(".debug", 0), 0u) << "section " << section.Name;
   const auto& file = BuiltProgram().FileHeader();
   EXPECT_EQ(file.PointerToSymbolTable, 0u) << "symbol table";
   EXPECT_EQ(file.NumberOfSymbols, 0u) << "symbols";

@@ -47,8 +47,8 @@ TEST(ExecutableResources, HeaderIsA32BitGuiProgramForWindows50) {
   const auto& file = BuiltProgram().FileHeader();
   const auto& optional = BuiltProgram().OptionalHeader();
   const struct {
-    const char* field;
-    uint32_t got, expected;
+    const char* Field;
+    uint32_t Got, Expected;
   } cases[] = {
       {"machine", file.Machine, IMAGE_FILE_MACHINE_I386},
       {"optional header magic", optional.Magic, IMAGE_NT_OPTIONAL_HDR32_MAGIC},
@@ -63,7 +63,7 @@ TEST(ExecutableResources, HeaderIsA32BitGuiProgramForWindows50) {
        IMAGE_FILE_EXECUTABLE_IMAGE},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(c.got, c.expected) << c.field << ": got " << c.got << ", expected " << c.expected;
+    EXPECT_EQ(c.Got, c.Expected) << c.Field << ": got " << c.Got << ", expected " << c.Expected;
 }
 
 TEST(ExecutableResources, CarriesIconManifestAndLayoutInTheirLanguages) {
@@ -83,12 +83,12 @@ TEST(ExecutableResources, CarriesIconManifestAndLayoutInTheirLanguages) {
   // The program's own types hold nothing else: one icon group (so it is also the file's icon),
   // its five images, one manifest, and no version information at all.
   for (const auto& [key, data] : Resources()) {
-    const bool own = key.type == kIconGroup || key.type == kIcon || key.type == kManifest;
+    const bool own = key.Type == kIconGroup || key.Type == kIcon || key.Type == kManifest;
     if (own) {
       EXPECT_NE(std::find(std::begin(expected), std::end(expected), key), std::end(expected))
           << "unexpected: " << key;
     }
-    EXPECT_NE(key.type, kVersion) << "version information present: " << key;
+    EXPECT_NE(key.Type, kVersion) << "version information present: " << key;
   }
 }
 
@@ -102,10 +102,10 @@ TEST(ExecutableResources, IconGroupListsFiveImagesOf32Bits) {
   EXPECT_EQ(Little(group, 4, 2), 5u) << "count";
 
   const struct {
-    int id;
-    int side;
-    bool png;
-    uint32_t bytes;  // 0: any (the PNG's size depends on its compression)
+    int Id;
+    int Side;
+    bool Png;
+    uint32_t Bytes;  // 0: any (the PNG's size depends on its compression)
   } cases[] = {
       {1, 256, true, 0},    {2, 48, false, 9640}, {3, 32, false, 4264},
       {4, 24, false, 2440}, {5, 16, false, 1128},
@@ -114,11 +114,11 @@ TEST(ExecutableResources, IconGroupListsFiveImagesOf32Bits) {
     const auto& c = cases[i];
     const size_t at = 6 + 14 * i;
     const std::string row =
-        (std::ostringstream() << "entry " << i + 1 << " (" << c.side << " px)").str();
-    const uint32_t side = c.side == 256 ? 0 : c.side;  // 0 stands for 256
+        (std::ostringstream() << "entry " << i + 1 << " (" << c.Side << " px)").str();
+    const uint32_t side = c.Side == 256 ? 0 : c.Side;  // 0 stands for 256
     const struct {
-      const char* field;
-      uint32_t got, expected;
+      const char* Field;
+      uint32_t Got, Expected;
     } fields[] = {
         {"width", Little(group, at, 1), side},
         {"height", Little(group, at + 1, 1), side},
@@ -126,28 +126,28 @@ TEST(ExecutableResources, IconGroupListsFiveImagesOf32Bits) {
         {"reserved", Little(group, at + 3, 1), 0},
         {"planes", Little(group, at + 4, 2), 1},
         {"bits per pixel", Little(group, at + 6, 2), 32},
-        {"icon ID", Little(group, at + 12, 2), static_cast<uint32_t>(c.id)},
+        {"icon ID", Little(group, at + 12, 2), static_cast<uint32_t>(c.Id)},
     };
     for (const auto& f : fields)
-      EXPECT_EQ(f.got, f.expected) << row << ", " << f.field << ": got " << f.got;
+      EXPECT_EQ(f.Got, f.Expected) << row << ", " << f.Field << ": got " << f.Got;
 
-    const Bytes& image = Resource(kIcon, IdName(c.id), kJapanese);
+    const Bytes& image = Resource(kIcon, IdName(c.Id), kJapanese);
     EXPECT_EQ(Little(group, at + 8, 4), image.size()) << row << ": size in the directory";
-    if (c.bytes != 0) {
-      EXPECT_EQ(image.size(), c.bytes) << row;
+    if (c.Bytes != 0) {
+      EXPECT_EQ(image.size(), c.Bytes) << row;
     }
     if (image.size() < 40) {
       ADD_FAILURE() << row << ": image of " << image.size() << " bytes";
       continue;
     }
-    if (c.png) {
+    if (c.Png) {
       const Bytes signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
       EXPECT_TRUE(std::equal(signature.begin(), signature.end(), image.begin()))
           << row << ": PNG signature";
       EXPECT_EQ(std::string(image.begin() + 12, image.begin() + 16), "IHDR") << row;
       const struct {
-        const char* field;
-        uint32_t got, expected;
+        const char* Field;
+        uint32_t Got, Expected;
       } header[] = {
           {"width", Big32(image, 16), 256}, {"height", Big32(image, 20), 256},
           {"bit depth", image[24], 8},      {"colour type (truecolour with alpha)", image[25], 6},
@@ -155,25 +155,25 @@ TEST(ExecutableResources, IconGroupListsFiveImagesOf32Bits) {
           {"interlace", image[28], 0},
       };
       for (const auto& f : header)
-        EXPECT_EQ(f.got, f.expected) << row << ", IHDR " << f.field << ": got " << f.got;
+        EXPECT_EQ(f.Got, f.Expected) << row << ", IHDR " << f.Field << ": got " << f.Got;
     } else {
       const struct {
-        const char* field;
-        uint32_t got, expected;
+        const char* Field;
+        uint32_t Got, Expected;
       } header[] = {
           {"header size", Little(image, 0, 4), 40},
-          {"width", Little(image, 4, 4), static_cast<uint32_t>(c.side)},
-          {"height (colour and mask)", Little(image, 8, 4), static_cast<uint32_t>(2 * c.side)},
+          {"width", Little(image, 4, 4), static_cast<uint32_t>(c.Side)},
+          {"height (colour and mask)", Little(image, 8, 4), static_cast<uint32_t>(2 * c.Side)},
           {"planes", Little(image, 12, 2), 1},
           {"bits per pixel", Little(image, 14, 2), 32},
           {"compression (BI_RGB)", Little(image, 16, 4), BI_RGB},
           {"colours in the table", Little(image, 32, 4), 0},
       };
       for (const auto& f : header)
-        EXPECT_EQ(f.got, f.expected) << row << ", bitmap " << f.field << ": got " << f.got;
+        EXPECT_EQ(f.Got, f.Expected) << row << ", bitmap " << f.Field << ": got " << f.Got;
 
       // Windows draws a 32-bit icon without its alpha channel when every alpha byte is 0.
-      const size_t pixels = static_cast<size_t>(c.side) * c.side;
+      const size_t pixels = static_cast<size_t>(c.Side) * c.Side;
       size_t transparent = 0, opaque = 0;
       for (size_t p = 0; p < pixels && 40 + 4 * p + 3 < image.size(); ++p) {
         const uint8_t alpha = image[40 + 4 * p + 3];
@@ -300,18 +300,18 @@ TEST(ExecutableResources, WindowsDrawsTheIconAtEverySizeWithItsTransparency) {
     // The top-left corner is outside the artwork; the left margin of the sheet, halfway down,
     // is plain paper.
     const struct {
-      const char* where;
-      int x, y;
-      bool paper;
+      const char* Where;
+      int X, Y;
+      bool Paper;
     } points[] = {{"corner", 0, 0, false}, {"paper", side * 7 / 32, side / 2, true}};
     for (const auto& p : points) {
-      const COLORREF got = GetPixel(dc, p.x, p.y);
-      if (p.paper) {
+      const COLORREF got = GetPixel(dc, p.X, p.Y);
+      if (p.Paper) {
         EXPECT_TRUE(GetRValue(got) > 0xD0 && GetGValue(got) > 0xD0 && GetBValue(got) > 0xD0)
-            << side << " px, " << p.where << ": got 0x" << std::hex << got << std::dec
+            << side << " px, " << p.Where << ": got 0x" << std::hex << got << std::dec
             << ", expected a near-white pixel";
       } else {
-        EXPECT_EQ(got, kBackground) << side << " px, " << p.where << ": got 0x" << std::hex << got;
+        EXPECT_EQ(got, kBackground) << side << " px, " << p.Where << ": got 0x" << std::hex << got;
       }
     }
     SelectObject(dc, previous);

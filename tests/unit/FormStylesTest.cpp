@@ -13,8 +13,8 @@ using vcl::TFormBorderStyle;
 using vcl::TWindowState;
 
 struct TBit {
-  DWORD bit;
-  const char* name;
+  DWORD Bit;
+  const char* Name;
 };
 
 // WS_CAPTION is WS_BORDER | WS_DLGFRAME: it is named as one, before the bits it is made of.
@@ -39,10 +39,10 @@ template <size_t N>
 std::string Names(DWORD styles, const TBit (&bits)[N]) {
   std::string text;
   for (const TBit& b : bits) {
-    if ((styles & b.bit) != b.bit) continue;
-    styles &= ~b.bit;
+    if ((styles & b.Bit) != b.Bit) continue;
+    styles &= ~b.Bit;
     if (!text.empty()) text += " | ";
-    text += b.name;
+    text += b.Name;
   }
   if (styles != 0) {
     if (!text.empty()) text += " | ";
@@ -60,11 +60,11 @@ constexpr vcl::TBorderIcons Icons(std::initializer_list<vcl::TBorderIcon> icons)
 TEST(FormStyles, FrameStylesFollowTheBorderStyleAndTheTitleBarButtons) {
   using enum vcl::TBorderIcon;
   const struct {
-    const char* name;
-    TFormBorderStyle borderStyle;
-    vcl::TBorderIcons icons;
-    const char* style;
-    const char* exStyle;
+    const char* Name;
+    TFormBorderStyle BorderStyle;
+    vcl::TBorderIcons Icons;
+    const char* Style;
+    const char* ExStyle;
   } cases[] = {
       // The main window's frame.
       {"sizeable, system menu only", TFormBorderStyle::bsSizeable, Icons({biSystemMenu}),
@@ -94,9 +94,9 @@ TEST(FormStyles, FrameStylesFollowTheBorderStyleAndTheTitleBarButtons) {
        "WS_CAPTION | WS_THICKFRAME | WS_SYSMENU", "WS_EX_TOOLWINDOW"},
   };
   for (const auto& c : cases) {
-    const vcl::TWindowStyles styles = vcl::FormFrameStyles(c.borderStyle, c.icons);
-    EXPECT_EQ(Names(styles.Style, kStyleBits), c.style) << c.name;
-    EXPECT_EQ(Names(styles.ExStyle, kExStyleBits), c.exStyle) << c.name;
+    const vcl::TWindowStyles styles = vcl::FormFrameStyles(c.BorderStyle, c.Icons);
+    EXPECT_EQ(Names(styles.Style, kStyleBits), c.Style) << c.Name;
+    EXPECT_EQ(Names(styles.ExStyle, kExStyleBits), c.ExStyle) << c.Name;
   }
 }
 
@@ -114,11 +114,11 @@ const char* Name(TWindowState state) {
 
 TEST(FormStyles, TheStartUpShowCommandGivesTheFirstWindowState) {
   const struct {
-    const char* name;
-    DWORD flags;
-    WORD showWindow;
-    TWindowState stored;
-    TWindowState expected;
+    const char* Name;
+    DWORD Flags;
+    WORD ShowWindow;
+    TWindowState Stored;
+    TWindowState Expected;
   } cases[] = {
       {"no show command given (10, the default)", 0, SW_SHOWMAXIMIZED, TWindowState::wsNormal,
        TWindowState::wsNormal},
@@ -145,11 +145,11 @@ TEST(FormStyles, TheStartUpShowCommandGivesTheFirstWindowState) {
   for (const auto& c : cases) {
     STARTUPINFOW info{};
     info.cb = sizeof info;
-    info.dwFlags = c.flags;
-    info.wShowWindow = c.showWindow;
-    EXPECT_STREQ(Name(vcl::WindowStateAtStartup(vcl::ShowCommandOf(info), c.stored)),
-                 Name(c.expected))
-        << c.name;
+    info.dwFlags = c.Flags;
+    info.wShowWindow = c.ShowWindow;
+    EXPECT_STREQ(Name(vcl::WindowStateAtStartup(vcl::ShowCommandOf(info), c.Stored)),
+                 Name(c.Expected))
+        << c.Name;
   }
 }
 

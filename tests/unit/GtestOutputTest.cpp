@@ -31,9 +31,9 @@ const char* NameOf(Outcome outcome) {
 
 TEST(GtestOutput, ListingGivesEveryEnabledTestByItsFullName) {
   const struct {
-    const char* name;
-    const char* listing;
-    const char* tests;  // joined by " | "
+    const char* Name;
+    const char* Listing;
+    const char* Tests;  // joined by " | "
   } cases[] = {
       {"plain suites", "RtfGuard.\n  WineLimits\n  FormatLimits\nErrorText.\n  Title\n",
        "RtfGuard.WineLimits | RtfGuard.FormatLimits | ErrorText.Title"},
@@ -51,7 +51,7 @@ TEST(GtestOutput, ListingGivesEveryEnabledTestByItsFullName) {
        "A.One"},
       {"empty", "", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(Joined(runner::ListedTests(c.listing)), c.tests) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(Joined(runner::ListedTests(c.Listing)), c.Tests) << c.Name;
 }
 
 TEST(GtestOutput, RunOfOneTestIsPassedSkippedOrFailed) {
@@ -67,12 +67,12 @@ TEST(GtestOutput, RunOfOneTestIsPassedSkippedOrFailed) {
   const std::string failed =
       "[ RUN      ] A.One\nx.cpp:9: Failure\nExpected equality\n[  FAILED  ] A.One (3 ms)\n";
   const struct {
-    const char* name;
-    const char* test;
-    unsigned long exitCode;
-    std::string output;
-    Outcome outcome;
-    const char* why;
+    const char* Name;
+    const char* Test;
+    unsigned long ExitCode;
+    std::string Output;
+    Outcome Outcome;
+    const char* Why;
   } cases[] = {
       {"passed", "A.One", 0, passed, Outcome::Passed, ""},
       {"skipped, the reason over two lines", "A.One", 0, skipped, Outcome::Skipped,
@@ -88,9 +88,9 @@ TEST(GtestOutput, RunOfOneTestIsPassedSkippedOrFailed) {
       {"the end line without the time", "A.One", 0, "[       OK ] A.One\n", Outcome::Passed, ""},
   };
   for (const auto& c : cases) {
-    const runner::TestResult result = runner::ResultOf(c.test, c.exitCode, c.output);
-    EXPECT_STREQ(NameOf(result.outcome), NameOf(c.outcome)) << c.name;
-    EXPECT_EQ(result.why, c.why) << c.name;
+    const runner::TestResult result = runner::ResultOf(c.Test, c.ExitCode, c.Output);
+    EXPECT_STREQ(NameOf(result.Outcome), NameOf(c.Outcome)) << c.Name;
+    EXPECT_EQ(result.Why, c.Why) << c.Name;
   }
 }
 

@@ -186,9 +186,9 @@ constexpr std::string_view kSmallText = R"(
 // --- The text form --------------------------------------------------------------------------
 
 struct ValueCase {
-  const char* name;
-  std::string text;  // written after "X = "
-  TLayoutValue expected;
+  const char* Name;
+  std::string Text;  // written after "X = "
+  TLayoutValue Expected;
 };
 
 TEST(LayoutText, ReadsEachKindOfValue) {
@@ -217,18 +217,18 @@ TEST(LayoutText, ReadsEachKindOfValue) {
       {"comment after a string", "\"a // b\" // c", TLayoutValue::Str(L"a // b")},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.Name);
     TLayoutNode node;
     try {
-      node = layoutc::ParseLayoutText("A : TA { X = " + c.text + "\n}");
+      node = layoutc::ParseLayoutText("A : TA { X = " + c.Text + "\n}");
     } catch (const layoutc::ELayoutTextError& error) {
-      ADD_FAILURE() << c.name << ": " << error.what();
+      ADD_FAILURE() << c.Name << ": " << error.what();
       continue;
     }
-    ASSERT_EQ(node.Properties.size(), 1u) << c.name;
-    EXPECT_TRUE(node.Properties[0].Value == c.expected)
-        << c.name << ": got " << Show(node.Properties[0].Value) << ", expected "
-        << Show(c.expected);
+    ASSERT_EQ(node.Properties.size(), 1u) << c.Name;
+    EXPECT_TRUE(node.Properties[0].Value == c.Expected)
+        << c.Name << ": got " << Show(node.Properties[0].Value) << ", expected "
+        << Show(c.Expected);
   }
 }
 
@@ -247,11 +247,11 @@ TEST(LayoutText, ReadsComponentsInOrder) {
 }
 
 struct TextErrorCase {
-  const char* name;
-  std::string text;
-  int line;
-  int column;
-  const char* says;  // part of the message
+  const char* Name;
+  std::string Text;
+  int Line;
+  int Column;
+  const char* Says;  // part of the message
 };
 
 TEST(LayoutText, ReportsFaultsWithTheirLine) {
@@ -299,13 +299,13 @@ TEST(LayoutText, ReportsFaultsWithTheirLine) {
   };
   for (const auto& c : cases) {
     try {
-      const TLayoutNode node = layoutc::ParseLayoutText(c.text);
-      ADD_FAILURE() << c.name << ": parsed as " << Show(node) << ", expected an error";
+      const TLayoutNode node = layoutc::ParseLayoutText(c.Text);
+      ADD_FAILURE() << c.Name << ": parsed as " << Show(node) << ", expected an error";
     } catch (const layoutc::ELayoutTextError& error) {
-      EXPECT_EQ(error.Line(), c.line) << c.name << ": " << error.what();
-      EXPECT_EQ(error.Column(), c.column) << c.name << ": " << error.what();
-      EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos)
-          << c.name << ": got \"" << error.what() << "\", expected it to say \"" << c.says << "\"";
+      EXPECT_EQ(error.Line(), c.Line) << c.Name << ": " << error.what();
+      EXPECT_EQ(error.Column(), c.Column) << c.Name << ": " << error.what();
+      EXPECT_NE(std::string(error.what()).find(c.Says), std::string::npos)
+          << c.Name << ": got \"" << error.what() << "\", expected it to say \"" << c.Says << "\"";
     }
   }
 }
@@ -338,8 +338,8 @@ TEST(LayoutStream, EncodesAsDocumented) {
 
 TEST(LayoutStream, RoundTripsWhatTheTextSays) {
   const struct {
-    const char* name;
-    std::string text;
+    const char* Name;
+    std::string Text;
   } cases[] = {
       {"smallest layout", "A : TA { }"},
       {"every kind of value", std::string(kSmallText)},
@@ -350,21 +350,21 @@ TEST(LayoutStream, RoundTripsWhatTheTextSays) {
       {"nesting at the limit", NestedText(vcl::kMaxLayoutDepth)},
   };
   for (const auto& c : cases) {
-    const TLayoutNode parsed = layoutc::ParseLayoutText(c.text);
+    const TLayoutNode parsed = layoutc::ParseLayoutText(c.Text);
     const Bytes bytes = vcl::WriteLayout(parsed);
     const TReadOutcome back = Read(bytes);
-    ASSERT_TRUE(back.Decoded) << c.name << ": " << back.Message << back.Other;
-    EXPECT_TRUE(back.Tree == parsed) << c.name << ": got " << Show(back.Tree).substr(0, 400)
+    ASSERT_TRUE(back.Decoded) << c.Name << ": " << back.Message << back.Other;
+    EXPECT_TRUE(back.Tree == parsed) << c.Name << ": got " << Show(back.Tree).substr(0, 400)
                                      << "\nexpected " << Show(parsed).substr(0, 400);
-    EXPECT_EQ(vcl::WriteLayout(back.Tree), bytes) << c.name << ": the encoding is not canonical";
+    EXPECT_EQ(vcl::WriteLayout(back.Tree), bytes) << c.Name << ": the encoding is not canonical";
   }
 }
 
 TEST(LayoutStream, WriterRefusesTreesWithoutAnEncoding) {
   const std::wstring loneSurrogate(1, static_cast<wchar_t>(0xD800));
   const struct {
-    const char* name;
-    TLayoutNode tree;
+    const char* Name;
+    TLayoutNode Tree;
   } cases[] = {
       {"empty class name", {L"", L"A", {}, {}}},
       {"empty component name", {L"TA", L"", {}, {}}},
@@ -381,11 +381,11 @@ TEST(LayoutStream, WriterRefusesTreesWithoutAnEncoding) {
   };
   for (const auto& c : cases) {
     try {
-      const Bytes bytes = vcl::WriteLayout(c.tree);
-      ADD_FAILURE() << c.name << ": written as " << Hex(bytes) << ", expected a refusal";
+      const Bytes bytes = vcl::WriteLayout(c.Tree);
+      ADD_FAILURE() << c.Name << ": written as " << Hex(bytes) << ", expected a refusal";
     } catch (const vcl::Exception& error) {
       EXPECT_EQ(vcl::ToUtf8(error.ClassName()), "EStreamError")
-          << c.name << ": " << vcl::ToUtf8(error.Message());
+          << c.Name << ": " << vcl::ToUtf8(error.Message());
     }
   }
 }
@@ -396,9 +396,9 @@ TEST(LayoutStream, RefusesDamagedStreams) {
   const Bytes head = Concat({kSignature, N("TA"), N("A")});  // a component up to its properties
   const Bytes ends = {0x00, 0x00};                           // no more properties, no children
   const struct {
-    const char* name;
-    Bytes bytes;
-    const char* says;  // part of the detail
+    const char* Name;
+    Bytes Bytes;
+    const char* Says;  // part of the detail
   } cases[] = {
       {"empty stream", {}, "byte 0: the stream does not begin with the signature"},
       {"short signature", {'T', 'P', 'F'}, "byte 0: the stream does not begin with the signature"},
@@ -455,13 +455,13 @@ TEST(LayoutStream, RefusesDamagedStreams) {
        "byte 11: extra data after the root component (7 bytes)"},
   };
   for (const auto& c : cases) {
-    const TReadOutcome outcome = Read(c.bytes);
-    ASSERT_FALSE(outcome.Decoded) << c.name << ": decoded as " << Show(outcome.Tree);
-    EXPECT_EQ(outcome.Other, "") << c.name << ": expected EInvalidLayout";
+    const TReadOutcome outcome = Read(c.Bytes);
+    ASSERT_FALSE(outcome.Decoded) << c.Name << ": decoded as " << Show(outcome.Tree);
+    EXPECT_EQ(outcome.Other, "") << c.Name << ": expected EInvalidLayout";
     EXPECT_EQ(outcome.Message.rfind(kInvalidPrefix, 0), 0u)
-        << c.name << ": got \"" << outcome.Message << "\"";
-    EXPECT_NE(outcome.Message.find(c.says), std::string::npos)
-        << c.name << ": got \"" << outcome.Message << "\", expected it to say \"" << c.says << "\"";
+        << c.Name << ": got \"" << outcome.Message << "\"";
+    EXPECT_NE(outcome.Message.find(c.Says), std::string::npos)
+        << c.Name << ": got \"" << outcome.Message << "\", expected it to say \"" << c.Says << "\"";
   }
 }
 

@@ -15,7 +15,7 @@ std::string IdName(int id) {
 }
 
 std::ostream& operator<<(std::ostream& out, const ResourceKey& key) {
-  return out << "type " << key.type << " " << key.name << " language " << key.language;
+  return out << "type " << key.Type << " " << key.Name << " language " << key.Language;
 }
 
 PeFile::PeFile(Bytes bytes) : bytes_(std::move(bytes)) {

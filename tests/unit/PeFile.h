@@ -18,22 +18,22 @@ using Bytes = std::vector<uint8_t>;
 std::string IdName(int id);
 
 struct ResourceKey {
-  int type;  // -1 for a type known by name
-  std::string name;
-  int language;
+  int Type;  // -1 for a type known by name
+  std::string Name;
+  int Language;
 
   auto operator<=>(const ResourceKey&) const = default;
 };
 std::ostream& operator<<(std::ostream& out, const ResourceKey& key);
 
 struct Import {
-  std::string dll;       // as the import table spells it
-  std::string function;  // its name, or "#n" for an ordinal
+  std::string Dll;       // as the import table spells it
+  std::string Function;  // its name, or "#n" for an ordinal
 };
 
 struct Section {
-  std::string name;  // in full, also where the string table holds it ("/4" in the header)
-  IMAGE_SECTION_HEADER header;
+  std::string Name;  // in full, also where the string table holds it ("/4" in the header)
+  IMAGE_SECTION_HEADER Header;
 };
 
 class PeFile {
@@ -56,9 +56,9 @@ class PeFile {
 
  private:
   struct Entry {
-    std::string name;  // "#n" for an ID
-    int id;            // the ID, or -1 for a name
-    IMAGE_RESOURCE_DIRECTORY_ENTRY entry;
+    std::string Name;  // "#n" for an ID
+    int Id;            // the ID, or -1 for a name
+    IMAGE_RESOURCE_DIRECTORY_ENTRY Entry;
   };
 
   [[nodiscard]] std::vector<IMAGE_IMPORT_DESCRIPTOR> ImportDescriptors() const;

@@ -6,11 +6,11 @@
 namespace {
 
 struct PlacementCase {
-  const char* name;
-  SIZE screen;
-  SIZE window;
-  POINT virtualTopLeft;
-  POINT expected;
+  const char* Name;
+  SIZE Screen;
+  SIZE Window;
+  POINT VirtualTopLeft;
+  POINT Expected;
 };
 
 TEST(Placement, CentresOnTheScreenRoundingTowardZeroAndClamps) {
@@ -34,9 +34,9 @@ TEST(Placement, CentresOnTheScreenRoundingTowardZeroAndClamps) {
        {710, 333}},
   };
   for (const PlacementCase& c : cases) {
-    const POINT at = vcl::CenteredPosition(c.screen, c.window, c.virtualTopLeft);
-    EXPECT_EQ(at.x, c.expected.x) << c.name;
-    EXPECT_EQ(at.y, c.expected.y) << c.name;
+    const POINT at = vcl::CenteredPosition(c.Screen, c.Window, c.VirtualTopLeft);
+    EXPECT_EQ(at.x, c.Expected.x) << c.Name;
+    EXPECT_EQ(at.y, c.Expected.y) << c.Name;
   }
 }
 

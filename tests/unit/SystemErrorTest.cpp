@@ -60,11 +60,11 @@ std::wstring TemporaryFile() {
 TEST(SystemError, AFailedCallIsReportedWithTheSystemsWords) {
   const std::wstring file = TemporaryFile();
   const struct {
-    const char* name;
-    std::function<void()> fail;
-    const char* exception;
-    std::wstring text;  // the platform's part, before the system's words
-    DWORD error;
+    const char* Name;
+    std::function<void()> Fail;
+    const char* Exception;
+    std::wstring Text;  // the platform's part, before the system's words
+    DWORD Error;
   } cases[] = {
       {"a system window class that does not exist",
        [] { (void)TUnmakeable(L"RtfViewNoSuchClass", nullptr).Handle(); }, "EOutOfResources",
@@ -81,13 +81,13 @@ TEST(SystemError, AFailedCallIsReportedWithTheSystemsWords) {
   for (const auto& c : cases) {
     std::string raised = "nothing";
     try {
-      c.fail();
+      c.Fail();
     } catch (const vcl::Exception& e) {
       raised = vcl::ToUtf8(e.ClassName()) + ": " + vcl::ToUtf8(e.Message());
     }
-    const std::wstring words = SystemWords(c.error);
-    EXPECT_FALSE(words.empty()) << c.name << ": the system has no words for " << c.error;
-    EXPECT_EQ(raised, std::string(c.exception) + ": " + vcl::ToUtf8(c.text + words)) << c.name;
+    const std::wstring words = SystemWords(c.Error);
+    EXPECT_FALSE(words.empty()) << c.Name << ": the system has no words for " << c.Error;
+    EXPECT_EQ(raised, std::string(c.Exception) + ": " + vcl::ToUtf8(c.Text + words)) << c.Name;
   }
   DeleteFileW(file.c_str());
 }

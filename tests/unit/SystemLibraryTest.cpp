@@ -76,9 +76,9 @@ TEST(SystemLibrary, IgnoresAFilePlantedBesideTheExecutable) {
   CloseHandle(file);
 
   struct LoadCase {
-    const char* name;
-    HMODULE (*load)(const wchar_t*);
-    DWORD error;
+    const char* Name;
+    HMODULE (*Load)(const wchar_t*);
+    DWORD Error;
   };
   const LoadCase cases[] = {
       {"bare name", [](const wchar_t* name) { return LoadLibraryW(name); }, ERROR_BAD_EXE_FORMAT},
@@ -86,10 +86,10 @@ TEST(SystemLibrary, IgnoresAFilePlantedBesideTheExecutable) {
   };
   for (const auto& c : cases) {
     SetLastError(0);
-    const HMODULE module = c.load(kName);
+    const HMODULE module = c.Load(kName);
     const DWORD error = GetLastError();
-    EXPECT_EQ(module, nullptr) << c.name;
-    EXPECT_EQ(error, c.error) << c.name << ": got error " << error << ", expected " << c.error;
+    EXPECT_EQ(module, nullptr) << c.Name;
+    EXPECT_EQ(error, c.Error) << c.Name << ": got error " << error << ", expected " << c.Error;
   }
   DeleteFileW(planted.c_str());
 }

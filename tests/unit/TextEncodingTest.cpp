@@ -72,10 +72,10 @@ std::wstring DecodeInPieces(const Bytes& bytes, const std::vector<size_t>& cuts,
 // --- The byte-order mark ---------------------------------------------------------------------
 
 struct ProbeCase {
-  const char* name;
-  Bytes head;
-  TTextEncoding encoding;
-  size_t length;
+  const char* Name;
+  Bytes Head;
+  TTextEncoding Encoding;
+  size_t Length;
 };
 
 TEST(TextEncoding, ProbeReadsTheMarkInItsOrder) {
@@ -94,21 +94,21 @@ TEST(TextEncoding, ProbeReadsTheMarkInItsOrder) {
       {"Shift-JIS text", {0x82, 0xA0}, TTextEncoding::Ansi, 0},
   };
   for (const auto& c : cases) {
-    const vcl::TByteOrderMark mark = vcl::ProbeByteOrderMark(c.head);
-    EXPECT_EQ(mark.Encoding, c.encoding)
-        << c.name << ": got " << NameOf(mark.Encoding) << ", expected " << NameOf(c.encoding);
-    EXPECT_EQ(mark.Length, c.length) << c.name;
+    const vcl::TByteOrderMark mark = vcl::ProbeByteOrderMark(c.Head);
+    EXPECT_EQ(mark.Encoding, c.Encoding)
+        << c.Name << ": got " << NameOf(mark.Encoding) << ", expected " << NameOf(c.Encoding);
+    EXPECT_EQ(mark.Length, c.Length) << c.Name;
   }
 }
 
 // --- Decoding in one piece -------------------------------------------------------------------
 
 struct DecodeCase {
-  const char* name;
-  TTextEncoding encoding;
-  UINT codePage;
-  Bytes bytes;
-  std::wstring text;
+  const char* Name;
+  TTextEncoding Encoding;
+  UINT CodePage;
+  Bytes Bytes;
+  std::wstring Text;
 };
 
 const std::vector<DecodeCase>& DecodeCases() {
@@ -201,8 +201,8 @@ const std::vector<DecodeCase>& DecodeCases() {
 
 TEST(TextEncoding, DecodesEachCase) {
   for (const auto& c : DecodeCases()) {
-    const std::wstring text = vcl::DecodeText(c.bytes, c.encoding, c.codePage);
-    EXPECT_EQ(Units(text), Units(c.text)) << c.name;
+    const std::wstring text = vcl::DecodeText(c.Bytes, c.Encoding, c.CodePage);
+    EXPECT_EQ(Units(text), Units(c.Text)) << c.Name;
   }
 }
 
@@ -250,13 +250,13 @@ TEST(TextEncoding, EveryCutGivesTheWholeText) {
                        0xFC, '\r', '\n', 0x82},
                       L""});
   for (const auto& c : fixtures) {
-    const std::wstring whole = vcl::DecodeText(c.bytes, c.encoding, c.codePage);
-    const size_t n = c.bytes.size();
+    const std::wstring whole = vcl::DecodeText(c.Bytes, c.Encoding, c.CodePage);
+    const size_t n = c.Bytes.size();
     for (size_t i = 0; i <= n; ++i) {
       for (size_t j = i; j <= n; ++j) {
         const std::string row =
-            std::string(c.name) + " cut at " + std::to_string(i) + " and " + std::to_string(j);
-        const std::wstring pieces = DecodeInPieces(c.bytes, {i, j}, c.encoding, c.codePage, row);
+            std::string(c.Name) + " cut at " + std::to_string(i) + " and " + std::to_string(j);
+        const std::wstring pieces = DecodeInPieces(c.Bytes, {i, j}, c.Encoding, c.CodePage, row);
         ASSERT_EQ(Units(pieces), Units(whole)) << row;
       }
     }
@@ -268,9 +268,9 @@ TEST(TextEncoding, EveryCutGivesTheWholeText) {
 // seed makes any failure repeatable.
 TEST(TextEncoding, RandomCutsGiveTheWholeText) {
   struct Source {
-    TTextEncoding encoding;
-    UINT codePage;
-    std::vector<Bytes> pieces;  // the alphabet that strings are made of
+    TTextEncoding Encoding;
+    UINT CodePage;
+    std::vector<Bytes> Pieces;  // the alphabet that strings are made of
   };
   const Source sources[] = {
       {TTextEncoding::Utf8,
@@ -318,17 +318,17 @@ TEST(TextEncoding, RandomCutsGiveTheWholeText) {
       for (int k = 0; k < count && round % 2 == 0; ++k) {
         const auto& piece =
             source
-                .pieces[std::uniform_int_distribution<size_t>(0, source.pieces.size() - 1)(random)];
+                .Pieces[std::uniform_int_distribution<size_t>(0, source.Pieces.size() - 1)(random)];
         bytes.insert(bytes.end(), piece.begin(), piece.end());
       }
       std::vector<size_t> cuts;
       for (size_t at = 0; at < bytes.size(); ++at)
         if (std::uniform_int_distribution<int>(0, 3)(random) == 0) cuts.push_back(at);
       const std::string row =
-          std::string(NameOf(source.encoding)) + " round " + std::to_string(round);
-      const std::wstring whole = vcl::DecodeText(bytes, source.encoding, source.codePage);
+          std::string(NameOf(source.Encoding)) + " round " + std::to_string(round);
+      const std::wstring whole = vcl::DecodeText(bytes, source.Encoding, source.CodePage);
       const std::wstring pieces =
-          DecodeInPieces(bytes, cuts, source.encoding, source.codePage, row);
+          DecodeInPieces(bytes, cuts, source.Encoding, source.CodePage, row);
       ASSERT_EQ(Units(pieces), Units(whole)) << row;
     }
   }

@@ -15,10 +15,10 @@ namespace runner {
 enum class Outcome { Passed, Skipped, Failed };
 
 struct TestResult {
-  Outcome outcome = Outcome::Failed;
+  Outcome Outcome = Outcome::Failed;
   // For a skip, its reason; for a failure that the exit code does not show, how the program
   // ended ("ended with code 0 without ...").
-  std::string why;
+  std::string Why;
 };
 
 // What a run of the program with --gtest_filter=<test> came to, from its exit code and its

@@ -48,8 +48,8 @@ bool WriteWholeFile(const std::wstring& path, const std::string& content, bool a
 
 // The outcome of one process: its exit code, or none if it was ended at the timeout.
 struct ProcessEnd {
-  std::optional<DWORD> exitCode;
-  DWORD startError = 0;  // CreateProcessW's error; the process did not run
+  std::optional<DWORD> ExitCode;
+  DWORD StartError = 0;  // CreateProcessW's error; the process did not run
 };
 
 // Runs the command line with its standard output and error going to the file, in the folder,
@@ -62,7 +62,7 @@ ProcessEnd RunToFile(std::wstring commandLine, const std::wstring& outputPath,
                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   HANDLE input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
                              OPEN_EXISTING, 0, nullptr);
-  if (output == INVALID_HANDLE_VALUE) return {.startError = GetLastError()};
+  if (output == INVALID_HANDLE_VALUE) return {.StartError = GetLastError()};
   STARTUPINFOW startup{.cb = sizeof startup,
                        .dwFlags = STARTF_USESTDHANDLES,
                        .hStdInput = input,
@@ -75,7 +75,7 @@ ProcessEnd RunToFile(std::wstring commandLine, const std::wstring& outputPath,
   const DWORD startError = started ? 0 : GetLastError();
   CloseHandle(output);
   if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
-  if (!started) return {.startError = startError};
+  if (!started) return {.StartError = startError};
 
   // A job may be refused (a system without nested jobs, when this runner is in one already);
   // then only the process itself is ended at the timeout.
@@ -96,7 +96,7 @@ ProcessEnd RunToFile(std::wstring commandLine, const std::wstring& outputPath,
   if (WaitForSingleObject(process.hProcess, kTestTimeoutMs) == WAIT_OBJECT_0) {
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
-    end.exitCode = code;
+    end.ExitCode = code;
   } else {
     TerminateProcess(process.hProcess, 0xDEAD);
     WaitForSingleObject(process.hProcess, 10'000);
@@ -107,12 +107,12 @@ ProcessEnd RunToFile(std::wstring commandLine, const std::wstring& outputPath,
 }
 
 std::string DescribeEnd(const ProcessEnd& end) {
-  if (end.startError) return "could not be started, error " + std::to_string(end.startError);
-  if (!end.exitCode) return "did not end within " + std::to_string(kTestTimeoutMs / 1000) + " s";
+  if (end.StartError) return "could not be started, error " + std::to_string(end.StartError);
+  if (!end.ExitCode) return "did not end within " + std::to_string(kTestTimeoutMs / 1000) + " s";
   char text[64];
   std::snprintf(text, sizeof text, "ended with exit code %lu (0x%08lX)",
-                static_cast<unsigned long>(*end.exitCode),
-                static_cast<unsigned long>(*end.exitCode));
+                static_cast<unsigned long>(*end.ExitCode),
+                static_cast<unsigned long>(*end.ExitCode));
   return text;
 }
 
@@ -168,7 +168,7 @@ class Runner {
     const ProcessEnd listed = RunToFile(CommandLine(program, listArguments), listingPath, folder_);
     const std::string listing = ReadWholeFile(listingPath).value_or("");
     DeleteFileW(listingPath.c_str());
-    if (!listed.exitCode || *listed.exitCode != 0) {
+    if (!listed.ExitCode || *listed.ExitCode != 0) {
       Fail(program, "", "listing its tests " + DescribeEnd(listed) + "\n" + listing);
       return;
     }
@@ -182,24 +182,24 @@ class Runner {
     std::string output = ReadWholeFile(outputPath).value_or("");
     DeleteFileW(outputPath.c_str());
     runner::TestResult result{runner::Outcome::Failed, DescribeEnd(end)};
-    if (end.exitCode) {
-      result = runner::ResultOf(test, *end.exitCode, output);
-      if (result.outcome == runner::Outcome::Failed && result.why.empty())
-        result.why = DescribeEnd(end);
+    if (end.ExitCode) {
+      result = runner::ResultOf(test, *end.ExitCode, output);
+      if (result.Outcome == runner::Outcome::Failed && result.Why.empty())
+        result.Why = DescribeEnd(end);
     }
-    switch (result.outcome) {
+    switch (result.Outcome) {
       case runner::Outcome::Passed:
         ++passed_;
         std::printf("passed   %s %s\n", program.c_str(), test.c_str());
         break;
       case runner::Outcome::Skipped:
         ++skipped_;
-        std::printf("skipped  %s %s: %s\n", program.c_str(), test.c_str(), result.why.c_str());
+        std::printf("skipped  %s %s: %s\n", program.c_str(), test.c_str(), result.Why.c_str());
         WriteWholeFile(results_ + L"\\skipped.txt",
-                       program + " " + test + ": " + result.why + "\r\n", true);
+                       program + " " + test + ": " + result.Why + "\r\n", true);
         break;
       case runner::Outcome::Failed:
-        Fail(program, test, output + "\n--- " + program + " " + result.why + "\n");
+        Fail(program, test, output + "\n--- " + program + " " + result.Why + "\n");
         break;
     }
     std::fflush(stdout);

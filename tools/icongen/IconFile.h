@@ -11,8 +11,8 @@
 namespace icongen {
 
 struct IconImage {
-  int size = 0;               // pixels per side
-  std::vector<uint8_t> data;  // the image as the directory entry points at it
+  int Size = 0;               // pixels per side
+  std::vector<uint8_t> Data;  // the image as the directory entry points at it
 };
 
 // The bitmap form: BITMAPINFOHEADER (height doubled for the mask), the BGRA rows bottom-up,

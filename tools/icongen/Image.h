@@ -8,10 +8,10 @@
 namespace icongen {
 
 struct Image {
-  int size = 0;               // width and height in pixels
-  std::vector<uint8_t> rgba;  // size * size * 4 bytes: R, G, B, A
+  int Size = 0;               // width and height in pixels
+  std::vector<uint8_t> Rgba;  // size * size * 4 bytes: R, G, B, A
 
-  [[nodiscard]] const uint8_t* Pixel(int x, int y) const { return &rgba[(y * size + x) * 4]; }
+  [[nodiscard]] const uint8_t* Pixel(int x, int y) const { return &Rgba[(y * Size + x) * 4]; }
 };
 
 }  // namespace icongen

@@ -37,15 +37,15 @@ uint8_t Paeth(int a, int b, int c) {
 // Each row gets the filter whose output has the smallest sum of absolute values (the usual
 // heuristic): it keeps the flat areas of an icon small after compression.
 std::vector<uint8_t> FilteredRows(const Image& image) {
-  const size_t stride = static_cast<size_t>(image.size) * 4;
+  const size_t stride = static_cast<size_t>(image.Size) * 4;
   std::vector<uint8_t> out;
-  out.reserve((stride + 1) * image.size);
+  out.reserve((stride + 1) * image.Size);
   const std::vector<uint8_t> zeros(stride, 0);
   std::array<std::vector<uint8_t>, 5> candidates;
   for (auto& c : candidates) c.resize(stride);
-  for (int y = 0; y < image.size; ++y) {
-    const uint8_t* row = &image.rgba[y * stride];
-    const uint8_t* up = y > 0 ? &image.rgba[(y - 1) * stride] : zeros.data();
+  for (int y = 0; y < image.Size; ++y) {
+    const uint8_t* row = &image.Rgba[y * stride];
+    const uint8_t* up = y > 0 ? &image.Rgba[(y - 1) * stride] : zeros.data();
     for (size_t i = 0; i < stride; ++i) {
       const int left = i >= 4 ? row[i - 4] : 0;
       const int upLeft = i >= 4 ? up[i - 4] : 0;
@@ -86,8 +86,8 @@ std::vector<uint8_t> EncodePng(const Image& image) {
   std::vector<uint8_t> out(std::begin(kSignature), std::end(kSignature));
 
   std::vector<uint8_t> header;
-  PutBigEndian32(header, static_cast<uint32_t>(image.size));
-  PutBigEndian32(header, static_cast<uint32_t>(image.size));
+  PutBigEndian32(header, static_cast<uint32_t>(image.Size));
+  PutBigEndian32(header, static_cast<uint32_t>(image.Size));
   header.push_back(8);  // bits per channel
   header.push_back(6);  // colour type: truecolour with alpha
   header.push_back(0);  // compression: deflate

@@ -10,8 +10,8 @@ Colour Rgb(uint32_t rgb, double alpha) {
 }
 
 Colour Mix(const Colour& from, const Colour& to, double t) {
-  return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
-          from.a + (to.a - from.a) * t};
+  return {from.R + (to.R - from.R) * t, from.G + (to.G - from.G) * t, from.B + (to.B - from.B) * t,
+          from.A + (to.A - from.A) * t};
 }
 
 Paint Solid(Colour colour) {
@@ -19,10 +19,10 @@ Paint Solid(Colour colour) {
 }
 
 Paint LinearGradient(Point a, Colour from, Point b, Colour to) {
-  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double dx = b.X - a.X, dy = b.Y - a.Y;
   const double length2 = dx * dx + dy * dy;
   return [=](Point p) {
-    const double t = length2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0;
+    const double t = length2 > 0 ? ((p.X - a.X) * dx + (p.Y - a.Y) * dy) / length2 : 0;
     return Mix(from, to, std::clamp(t, 0.0, 1.0));
   };
 }
@@ -37,8 +37,8 @@ void Raster::Fill(const std::vector<Point>& polygon, const Paint& paint, Edges e
   // With hard edges the inside test runs at pixel centres and paints whole pixels.
   const int step = edges == Edges::kHard ? samples_ : 1;
   struct Crossing {
-    double x;
-    int winding;
+    double X;
+    int Winding;
   };
   std::vector<Crossing> crossings;
   const size_t n = polygon.size();
@@ -49,31 +49,31 @@ void Raster::Fill(const std::vector<Point>& polygon, const Paint& paint, Edges e
     for (size_t i = 0; i < n; ++i) {
       const Point& p = polygon[i];
       const Point& q = polygon[(i + 1) % n];
-      if ((p.y <= y) == (q.y <= y)) continue;
-      const double x = p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y);
-      crossings.push_back({x, q.y > p.y ? 1 : -1});
+      if ((p.Y <= y) == (q.Y <= y)) continue;
+      const double x = p.X + (y - p.Y) * (q.X - p.X) / (q.Y - p.Y);
+      crossings.push_back({x, q.Y > p.Y ? 1 : -1});
     }
     std::sort(crossings.begin(), crossings.end(),
-              [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+              [](const Crossing& a, const Crossing& b) { return a.X < b.X; });
     int winding = 0;
     for (size_t i = 0; i + 1 < crossings.size(); ++i) {
-      winding += crossings[i].winding;
+      winding += crossings[i].Winding;
       if (winding == 0) continue;
       // Cells (samples, or whole pixels for hard edges) whose centre lies in [x0, x1).
       const double cells = static_cast<double>(samples_) / step;
-      const int first = std::max(0, static_cast<int>(std::ceil(crossings[i].x * cells - 0.5)));
+      const int first = std::max(0, static_cast<int>(std::ceil(crossings[i].X * cells - 0.5)));
       const int last =
-          std::min(side_ / step, static_cast<int>(std::ceil(crossings[i + 1].x * cells - 0.5)));
+          std::min(side_ / step, static_cast<int>(std::ceil(crossings[i + 1].X * cells - 0.5)));
       for (int cell = first; cell < last; ++cell) {
         const Colour c = paint({(cell + 0.5) / cells, y});
-        const auto a = static_cast<float>(c.a);
+        const auto a = static_cast<float>(c.A);
         for (int sy = row; sy < row + step; ++sy) {
           for (int sx = cell * step; sx < (cell + 1) * step; ++sx) {
             Premultiplied& d = canvas_[static_cast<size_t>(sy) * side_ + sx];
-            d.r = static_cast<float>(c.r) * a + d.r * (1 - a);
-            d.g = static_cast<float>(c.g) * a + d.g * (1 - a);
-            d.b = static_cast<float>(c.b) * a + d.b * (1 - a);
-            d.a = a + d.a * (1 - a);
+            d.R = static_cast<float>(c.R) * a + d.R * (1 - a);
+            d.G = static_cast<float>(c.G) * a + d.G * (1 - a);
+            d.B = static_cast<float>(c.B) * a + d.B * (1 - a);
+            d.A = a + d.A * (1 - a);
           }
         }
       }
@@ -94,10 +94,10 @@ Image Raster::Resolve() const {
         for (int sx = 0; sx < samples_; ++sx) {
           const Premultiplied& s =
               canvas_[static_cast<size_t>(y * samples_ + sy) * side_ + x * samples_ + sx];
-          r += s.r, g += s.g, b += s.b, a += s.a;
+          r += s.R, g += s.G, b += s.B, a += s.A;
         }
       }
-      uint8_t* out = &image.rgba[(static_cast<size_t>(y) * size_ + x) * 4];
+      uint8_t* out = &image.Rgba[(static_cast<size_t>(y) * size_ + x) * 4];
       const uint8_t alpha = byte(a / count);
       out[3] = alpha;
       // Fully transparent pixels carry black, so that the output does not depend on leftovers.

@@ -12,16 +12,16 @@
 namespace icongen {
 
 struct Point {
-  double x = 0;
-  double y = 0;
+  double X = 0;
+  double Y = 0;
 };
 
 // Straight colour, each channel 0..1.
 struct Colour {
-  double r = 0;
-  double g = 0;
-  double b = 0;
-  double a = 1;
+  double R = 0;
+  double G = 0;
+  double B = 0;
+  double A = 1;
 };
 
 [[nodiscard]] Colour Rgb(uint32_t rgb, double alpha = 1.0);
@@ -50,7 +50,7 @@ class Raster {
 
  private:
   struct Premultiplied {
-    float r = 0, g = 0, b = 0, a = 0;
+    float R = 0, G = 0, B = 0, A = 0;
   };
 
   int size_;

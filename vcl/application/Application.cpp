@@ -339,10 +339,10 @@ namespace {
 // The application object exists before the entry point runs and is destroyed, with the forms
 // it owns, when the process ends normally.
 struct TApplicationInstance {
-  std::unique_ptr<TApplication> app = std::make_unique<TApplication>();
-  TApplicationInstance() { Application = app.get(); }
+  std::unique_ptr<TApplication> App = std::make_unique<TApplication>();
+  TApplicationInstance() { Application = App.get(); }
   ~TApplicationInstance() {
-    app.reset();
+    App.reset();
     Application = nullptr;
   }
 } applicationInstance;

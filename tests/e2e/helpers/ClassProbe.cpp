@@ -12,17 +12,17 @@
 namespace {
 
 void Answer(ClassQuery& query) {
-  query.className[std::size(query.className) - 1] = L'\0';
+  query.ClassName[std::size(query.ClassName) - 1] = L'\0';
   WNDCLASSEXW found{};
   found.cbSize = sizeof found;
-  query.found = GetClassInfoExW(nullptr, query.className, &found);
+  query.Found = GetClassInfoExW(nullptr, query.ClassName, &found);
   // The class's own instance handle need not be its library's, but the procedure's code lies in
   // that library: the base of the allocation that holds it is the module.
   MEMORY_BASIC_INFORMATION memory{};
-  if (query.found &&
+  if (query.Found &&
       VirtualQuery(reinterpret_cast<const void*>(found.lpfnWndProc), &memory, sizeof memory))
-    query.procedureModule = reinterpret_cast<ULONG_PTR>(memory.AllocationBase);
-  query.answered = TRUE;
+    query.ProcedureModule = reinterpret_cast<ULONG_PTR>(memory.AllocationBase);
+  query.Answered = TRUE;
 }
 
 }  // namespace

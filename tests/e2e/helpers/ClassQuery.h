@@ -7,11 +7,11 @@
 #include <windows.h>
 
 struct ClassQuery {
-  wchar_t className[64];  // in: a system class, "Button"
-  BOOL answered;          // out: set by the probe
-  BOOL found;             // out: GetClassInfoExW found the class
+  wchar_t ClassName[64];  // in: a system class, "Button"
+  BOOL Answered;          // out: set by the probe
+  BOOL Found;             // out: GetClassInfoExW found the class
   // out: where the class's window procedure lies: the base of the module that holds it.
-  ULONG_PTR procedureModule;
+  ULONG_PTR ProcedureModule;
 };
 
 // Like the scroll-bar probe (ScrollBarQuery.h), a message hook on the window's thread; the

@@ -14,13 +14,13 @@ void ReadIcon(HICON icon, IconQueryIcon& answer) {
   if (!icon || !GetIconInfo(icon, &info)) return;
   BITMAP bitmap{};
   if (GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap)) {
-    answer.read = TRUE;
-    answer.width = bitmap.bmWidth;
-    answer.height = info.hbmColor ? bitmap.bmHeight : bitmap.bmHeight / 2;
+    answer.Read = TRUE;
+    answer.Width = bitmap.bmWidth;
+    answer.Height = info.hbmColor ? bitmap.bmHeight : bitmap.bmHeight / 2;
   }
   if (info.hbmColor) DeleteObject(info.hbmColor);
   if (info.hbmMask) DeleteObject(info.hbmMask);
-  answer.systemDefault = icon == LoadIconW(nullptr, IDI_APPLICATION);
+  answer.SystemDefault = icon == LoadIconW(nullptr, IDI_APPLICATION);
 }
 
 BOOL CALLBACK FindIconControl(HWND control, LPARAM found) {
@@ -45,11 +45,11 @@ LONG StandardIconOf(HWND box) {
 }
 
 void Answer(IconQuery& query) {
-  ReadIcon(reinterpret_cast<HICON>(SendMessageW(query.window, WM_GETICON, ICON_BIG, 0)), query.big);
-  ReadIcon(reinterpret_cast<HICON>(SendMessageW(query.window, WM_GETICON, ICON_SMALL, 0)),
-           query.small);
-  query.boxIcon = StandardIconOf(query.window);
-  query.answered = TRUE;
+  ReadIcon(reinterpret_cast<HICON>(SendMessageW(query.Window, WM_GETICON, ICON_BIG, 0)), query.Big);
+  ReadIcon(reinterpret_cast<HICON>(SendMessageW(query.Window, WM_GETICON, ICON_SMALL, 0)),
+           query.Small);
+  query.BoxIcon = StandardIconOf(query.Window);
+  query.Answered = TRUE;
 }
 
 }  // namespace

@@ -6,19 +6,19 @@
 #include <windows.h>
 
 struct IconQueryIcon {
-  BOOL read;           // out: the window has the icon and its image could be read
-  LONG width, height;  // out: of its image
-  BOOL systemDefault;  // out: the system's application icon (IDI_APPLICATION), not one of its own
+  BOOL Read;           // out: the window has the icon and its image could be read
+  LONG Width, Height;  // out: of its image
+  BOOL SystemDefault;  // out: the system's application icon (IDI_APPLICATION), not one of its own
 };
 
 struct IconQuery {
-  HWND window;    // in
-  BOOL answered;  // out: set by the probe
+  HWND Window;    // in
+  BOOL Answered;  // out: set by the probe
   // out: the big and the small icon that the window shows (WM_GETICON)
-  IconQueryIcon big, small;
+  IconQueryIcon Big, Small;
   // out: for a message box, the IDI_ number of the standard icon that it shows; 0 for none, -1
   // for another icon
-  LONG boxIcon;
+  LONG BoxIcon;
 };
 
 // Like the other probes (ProbeHook.h), a message hook on the window's thread; the message with

@@ -8,11 +8,11 @@
 namespace {
 
 void Answer(ScrollBarQuery& query) {
-  query.horizontal.cbSize = sizeof query.horizontal;
-  query.vertical.cbSize = sizeof query.vertical;
-  query.horizontalRead = GetScrollBarInfo(query.window, OBJID_HSCROLL, &query.horizontal);
-  query.verticalRead = GetScrollBarInfo(query.window, OBJID_VSCROLL, &query.vertical);
-  query.answered = TRUE;
+  query.Horizontal.cbSize = sizeof query.Horizontal;
+  query.Vertical.cbSize = sizeof query.Vertical;
+  query.HorizontalRead = GetScrollBarInfo(query.Window, OBJID_HSCROLL, &query.Horizontal);
+  query.VerticalRead = GetScrollBarInfo(query.Window, OBJID_VSCROLL, &query.Vertical);
+  query.Answered = TRUE;
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <windows.h>
 
 struct ScrollBarQuery {
-  HWND window;    // in
-  BOOL answered;  // out: set by the probe
-  BOOL horizontalRead, verticalRead;
-  SCROLLBARINFO horizontal, vertical;  // out
+  HWND Window;    // in
+  BOOL Answered;  // out: set by the probe
+  BOOL HorizontalRead, VerticalRead;
+  SCROLLBARINFO Horizontal, Vertical;  // out
 };
 
 // The probe is a message hook that the test sets on the thread that owns the window: the system

@@ -17,7 +17,7 @@ namespace {
 TProgramOutcome Watch(const std::wstring& executable, const std::wstring& directory,
                       std::chrono::milliseconds deadline) {
   TProgramOutcome outcome;
-  e2e::RunningProgram program({.executable = executable, .workingDirectory = directory});
+  e2e::RunningProgram program({.Executable = executable, .WorkingDirectory = directory});
   if (!program.Started()) return outcome;
   const auto end = std::chrono::steady_clock::now() + deadline;
   HWND form = nullptr;

@@ -64,11 +64,11 @@ TEST_F(ErrorBoxOwner, InTheForegroundIsTheActiveWindowAndTheOthersAreDisabledUnt
   ASSERT_EQ(GetActiveWindow(), Form1());
   const TBoxSight box =
       Report([] { throw vcl::Exception(L"Stop"); }, {Form1(), Form2(), ApplicationWindow()});
-  ASSERT_TRUE(box.seen);
-  EXPECT_EQ(box.owner, Form1()) << "owner";
-  EXPECT_FALSE(box.enabledWhileShown[0]) << "the owner, while the box shows";
-  EXPECT_FALSE(box.enabledWhileShown[1]) << "the other form, while the box shows";
-  EXPECT_TRUE(box.enabledWhileShown[2]) << "the hidden application window, while the box shows";
+  ASSERT_TRUE(box.Seen);
+  EXPECT_EQ(box.Owner, Form1()) << "owner";
+  EXPECT_FALSE(box.EnabledWhileShown[0]) << "the owner, while the box shows";
+  EXPECT_FALSE(box.EnabledWhileShown[1]) << "the other form, while the box shows";
+  EXPECT_TRUE(box.EnabledWhileShown[2]) << "the hidden application window, while the box shows";
   EXPECT_TRUE(IsWindowEnabled(Form1())) << "the owner, after the box";
   EXPECT_TRUE(IsWindowEnabled(Form2())) << "the other form, after the box";
   EXPECT_TRUE(IsWindowEnabled(ApplicationWindow())) << "the application window, after the box";
@@ -115,11 +115,11 @@ TEST_F(ErrorBoxOwner, InTheBackgroundIsTheApplicationWindowAndEveryFormIsDisable
   EnableWindow(Form2(), FALSE);  // disabled before the box: it stays so after it
   const TBoxSight box =
       Report([] { throw vcl::Exception(L"Stop"); }, {Form1(), Form2(), ApplicationWindow()});
-  ASSERT_TRUE(box.seen);
-  EXPECT_EQ(box.owner, ApplicationWindow()) << "owner";
-  EXPECT_FALSE(box.enabledWhileShown[0]) << "the form, while the box shows";
-  EXPECT_FALSE(box.enabledWhileShown[1]) << "the form disabled before, while the box shows";
-  EXPECT_FALSE(box.enabledWhileShown[2]) << "the application window (the owner), while shown";
+  ASSERT_TRUE(box.Seen);
+  EXPECT_EQ(box.Owner, ApplicationWindow()) << "owner";
+  EXPECT_FALSE(box.EnabledWhileShown[0]) << "the form, while the box shows";
+  EXPECT_FALSE(box.EnabledWhileShown[1]) << "the form disabled before, while the box shows";
+  EXPECT_FALSE(box.EnabledWhileShown[2]) << "the application window (the owner), while shown";
   EXPECT_TRUE(IsWindowEnabled(Form1())) << "the form, after the box";
   EXPECT_FALSE(IsWindowEnabled(Form2())) << "the form disabled before, after the box";
   EXPECT_TRUE(IsWindowEnabled(ApplicationWindow())) << "the application window, after the box";
@@ -128,19 +128,19 @@ TEST_F(ErrorBoxOwner, InTheBackgroundIsTheApplicationWindowAndEveryFormIsDisable
 TEST_F(ErrorBoxOwner, AReportWithoutMemoryStillShowsTheMessageAndLetsNothingEscape) {
   const TBoxSight box =
       Report([] { throw vcl::Exception(L"Not found"); }, {Form1(), Form2()}, &failAllocations);
-  ASSERT_TRUE(box.seen) << "no box";
-  EXPECT_EQ(vcl::ToUtf8(box.text), "Not found")
+  ASSERT_TRUE(box.Seen) << "no box";
+  EXPECT_EQ(vcl::ToUtf8(box.Text), "Not found")
       << "the message as it stands, with no room for a \".\"";
-  EXPECT_EQ(box.icon, LoadIconW(nullptr, IDI_ERROR));
-  EXPECT_EQ(box.owner, nullptr) << "a task-modal box of its own";
-  EXPECT_FALSE(box.enabledWhileShown[0]) << "a form, while the box shows";
-  EXPECT_FALSE(box.enabledWhileShown[1]) << "the other form, while the box shows";
+  EXPECT_EQ(box.Icon, LoadIconW(nullptr, IDI_ERROR));
+  EXPECT_EQ(box.Owner, nullptr) << "a task-modal box of its own";
+  EXPECT_FALSE(box.EnabledWhileShown[0]) << "a form, while the box shows";
+  EXPECT_FALSE(box.EnabledWhileShown[1]) << "the other form, while the box shows";
   EXPECT_TRUE(IsWindowEnabled(Form1())) << "after the box";
   EXPECT_TRUE(IsWindowEnabled(Form2())) << "after the box";
 
   const TBoxSight outOfMemory = Report([] { throw std::bad_alloc(); }, {}, &failAllocations);
-  ASSERT_TRUE(outOfMemory.seen) << "no box for std::bad_alloc";
-  EXPECT_EQ(vcl::ToUtf8(outOfMemory.text), "メモリが不足しています.");
+  ASSERT_TRUE(outOfMemory.Seen) << "no box for std::bad_alloc";
+  EXPECT_EQ(vcl::ToUtf8(outOfMemory.Text), "メモリが不足しています.");
 }
 
 }  // namespace
