@@ -17,7 +17,7 @@ namespace {
 
 struct HitCase {
   const char* Name;
-  LPARAM Lparam;
+  LPARAM LParam;
   POINT Origin;
   RECT Client;
   bool Inside;
@@ -54,7 +54,7 @@ const std::vector<HitCase>& EdgeCases() {
 
 TEST(ClientHitTest, EdgesSignsAndEmptyAreas) {
   for (const HitCase& c : EdgeCases())
-    EXPECT_EQ(IsInsideClientArea(c.Lparam, c.Origin, c.Client), c.Inside) << c.Name;
+    EXPECT_EQ(IsInsideClientArea(c.LParam, c.Origin, c.Client), c.Inside) << c.Name;
 }
 
 // A half of a packed point as the signed number it stands for: two's complement in 16 bits.
@@ -129,7 +129,7 @@ class TInputs {
 TEST(ClientHitTestProperty, AgreesWithTheRuleOnRandomInputs) {
   // The rule as written here holds where the rule is known.
   for (const HitCase& c : EdgeCases())
-    ASSERT_EQ(InsideOnTheScreen(c.Lparam, c.Origin, c.Client), c.Inside) << "the rule, " << c.Name;
+    ASSERT_EQ(InsideOnTheScreen(c.LParam, c.Origin, c.Client), c.Inside) << "the rule, " << c.Name;
   TInputs inputs(6);
   for (int i = 0; i < 200000; ++i) {
     const LPARAM lparam = inputs.LParam();

@@ -13,15 +13,15 @@ namespace {
 
 struct TCall {
   UINT Msg;
-  WPARAM Wparam;
-  LPARAM Lparam;
+  WPARAM WParam;
+  LPARAM LParam;
 };
 
 // The program's editor, with a spy between it and the rich-edit control's own procedure.
 class TSpiedRichEdit : public TplRichEdit {
  public:
   using TplRichEdit::TplRichEdit;
-  static inline std::vector<TCall> calls;
+  static inline std::vector<TCall> Calls;
 
  protected:
   void HandleCreated() override {
@@ -32,7 +32,7 @@ class TSpiedRichEdit : public TplRichEdit {
 
  private:
   static LRESULT CALLBACK Spy(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-    if (msg == WM_CONTEXTMENU) calls.push_back({msg, wparam, lparam});
+    if (msg == WM_CONTEXTMENU) Calls.push_back({msg, wparam, lparam});
     return CallWindowProcW(original_, hwnd, msg, wparam, lparam);
   }
   static inline WNDPROC original_ = nullptr;
@@ -62,7 +62,7 @@ class ContextMenuFilter : public testing::Test {
     PumpMessages();
     button_->SetFocus();
     ASSERT_EQ(GetFocus(), button_->Handle());
-    TSpiedRichEdit::calls.clear();
+    TSpiedRichEdit::Calls.clear();
   }
   void TearDown() override { form_.reset(); }
 
@@ -96,15 +96,15 @@ TEST_F(ContextMenuFilter, RequestsOutsideTheClientAreaStopAtTheFilter) {
         editor_->Perform(WM_CONTEXTMENU, reinterpret_cast<int32_t>(hwnd), tests::Pack(p.X, p.Y));
     EXPECT_EQ(result, 0) << p.Name;
     EXPECT_EQ(GetFocus(), button_->Handle()) << p.Name;
-    EXPECT_TRUE(TSpiedRichEdit::calls.empty()) << p.Name;
-    TSpiedRichEdit::calls.clear();
+    EXPECT_TRUE(TSpiedRichEdit::Calls.empty()) << p.Name;
+    TSpiedRichEdit::Calls.clear();
   }
   // The same through the window itself, as the system delivers the request.
   EXPECT_EQ(SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd),
                          tests::Pack(o.x + c.right + 2, o.y + 3)),
             0);
   EXPECT_EQ(GetFocus(), button_->Handle());
-  EXPECT_TRUE(TSpiedRichEdit::calls.empty());
+  EXPECT_TRUE(TSpiedRichEdit::Calls.empty());
 }
 
 TEST_F(ContextMenuFilter, RequestsInsideFocusTheEditorAndReachTheControlOnceUnchanged) {
@@ -121,18 +121,18 @@ TEST_F(ContextMenuFilter, RequestsInsideFocusTheEditorAndReachTheControlOnceUnch
   };
   for (const auto& p : cases) {
     button_->SetFocus();
-    TSpiedRichEdit::calls.clear();
+    TSpiedRichEdit::Calls.clear();
     const LPARAM lparam = tests::Pack(p.X, p.Y);
     const LRESULT result =
         SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(button_->Handle()), lparam);
     EXPECT_EQ(result, 0) << p.Name;
     EXPECT_EQ(GetFocus(), hwnd) << p.Name;
     EXPECT_EQ(form_->ActiveControl(), editor_) << p.Name;
-    ASSERT_EQ(TSpiedRichEdit::calls.size(), 1u) << p.Name;
-    EXPECT_EQ(TSpiedRichEdit::calls[0].Msg, static_cast<UINT>(WM_CONTEXTMENU)) << p.Name;
-    EXPECT_EQ(TSpiedRichEdit::calls[0].Wparam, reinterpret_cast<WPARAM>(button_->Handle()))
+    ASSERT_EQ(TSpiedRichEdit::Calls.size(), 1u) << p.Name;
+    EXPECT_EQ(TSpiedRichEdit::Calls[0].Msg, static_cast<UINT>(WM_CONTEXTMENU)) << p.Name;
+    EXPECT_EQ(TSpiedRichEdit::Calls[0].WParam, reinterpret_cast<WPARAM>(button_->Handle()))
         << p.Name;
-    EXPECT_EQ(TSpiedRichEdit::calls[0].Lparam, lparam) << p.Name;
+    EXPECT_EQ(TSpiedRichEdit::Calls[0].LParam, lparam) << p.Name;
   }
 }
 
