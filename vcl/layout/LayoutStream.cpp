@@ -61,7 +61,7 @@ std::wstring ByteCount(size_t count) {
 
 // --- Writing ------------------------------------------------------------------------------------
 
-class TLayoutWriter {
+class TLayoutEncoder {
  public:
   std::vector<uint8_t> Take() { return std::move(out_); }
 
@@ -161,9 +161,9 @@ class TLayoutWriter {
 
 // Reads front to back; every read first checks what is left, so no length in the stream can make
 // it read past the end or reserve more than the stream could hold.
-class TLayoutReader {
+class TLayoutDecoder {
  public:
-  explicit TLayoutReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+  explicit TLayoutDecoder(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
   TLayoutNode Stream() {
     if (bytes_.size() < std::size(kLayoutSignature) ||
@@ -310,14 +310,14 @@ class TLayoutReader {
 }  // namespace
 
 std::vector<uint8_t> WriteLayout(const TLayoutNode& root) {
-  TLayoutWriter writer;
-  writer.Signature();
-  writer.Component(root, 1);
-  return writer.Take();
+  TLayoutEncoder encoder;
+  encoder.Signature();
+  encoder.Component(root, 1);
+  return encoder.Take();
 }
 
 TLayoutNode ReadLayout(std::span<const uint8_t> bytes) {
-  return TLayoutReader(bytes).Stream();
+  return TLayoutDecoder(bytes).Stream();
 }
 
 }  // namespace vcl
