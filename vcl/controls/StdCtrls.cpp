@@ -96,7 +96,7 @@ void TCustomEdit::WMContextMenu(TMessage& message) {
   if (handled) return;
   // The control's own procedure answers the request; its answer is not the message's result.
   CallWindowProcW(DefWndProc, Handle(), message.Msg, static_cast<WPARAM>(message.WParam),
-                  static_cast<LPARAM>(message.LParam));
+                  message.LParam);
 }
 
 // ---- TCustomMemo ----
