@@ -138,7 +138,7 @@ TEST(Dispatch, AControlsMessagesReachTheTableOrTheWindowsOwnProcedure) {
     const char* Name;
     vcl::TWinControl* Control;
     bool ThroughWindow;
-    int32_t Expected;
+    LRESULT Expected;
   } cases[] = {
       {"Perform, no handler: the system button's procedure", plain, false, 3},
       {"the window, no handler: the system button's procedure", plain, true, 3},
@@ -146,10 +146,9 @@ TEST(Dispatch, AControlsMessagesReachTheTableOrTheWindowsOwnProcedure) {
       {"the window, the class's handler", answering, true, 99},
   };
   for (const auto& c : cases) {
-    const int32_t result =
-        c.ThroughWindow
-            ? static_cast<int32_t>(SendMessageW(c.Control->Handle(), WM_GETTEXTLENGTH, 0, 0))
-            : c.Control->Perform(WM_GETTEXTLENGTH, 0, 0);
+    const LRESULT result = c.ThroughWindow
+                               ? SendMessageW(c.Control->Handle(), WM_GETTEXTLENGTH, 0, 0)
+                               : c.Control->Perform(WM_GETTEXTLENGTH, 0, 0);
     EXPECT_EQ(result, c.Expected) << c.Name;
   }
 
