@@ -54,6 +54,8 @@ template <class Reader>
 DWORD CALLBACK Callback(DWORD_PTR cookie, BYTE* buffer, LONG size, LONG* done) {
   auto& reader = *reinterpret_cast<Reader*>(cookie);
   *done = 0;
+  // A failure stays: should the control ask again, it gets nothing more.
+  if (reader.failure != 0) return reader.failure;
   try {
     reader.failure = reader.Fill(buffer, static_cast<size_t>(std::max<LONG>(size, 0)), done);
   } catch (...) {
@@ -78,8 +80,9 @@ template <class Reader>
                                                         : TStreamInResult::Failed;
 }
 
-// Hands the stream's bytes to the control as they are, each of the control's chunks seen by the
-// filter first.
+// Hands the control the stream's bytes, or what the filter makes of them: each chunk of the
+// stream goes through the filter, whose output waits here until the control asks for it. Only the
+// filter's output for one chunk is held at a time.
 struct TRtfReader {
   TStream& stream;
   const TRtfChunkFilter& filter;
@@ -87,20 +90,45 @@ struct TRtfReader {
   TBudget budget;
   TContentCounts counts;
   DWORD failure = 0;
+  std::vector<uint8_t> chunk = std::vector<uint8_t>(filter ? chunkSize : 0);
+  std::string filtered;  // handed over from offset on
+  size_t offset = 0;
+  bool ended = false;
 
+  // Fills the control's buffer: it tells RTF from other text by the first chunk alone, and takes
+  // a first chunk shorter than "{\rtf" for text that is not RTF.
   DWORD Fill(BYTE* buffer, size_t size, LONG* done) {
-    // Fill the control's buffer: it tells RTF from other text by the first chunk alone, and
-    // takes a first chunk shorter than "{\rtf" for text that is not RTF.
     size_t n = 0;
     while (n < size) {
-      const size_t read = stream.Read(buffer + n, std::min(size - n, chunkSize));
-      if (read == 0) break;
-      n += read;
+      if (!filter) {
+        const size_t read = stream.Read(buffer + n, std::min(size - n, chunkSize));
+        if (read == 0) break;
+        n += read;
+        continue;
+      }
+      if (offset == filtered.size()) {
+        if (ended) break;
+        if (const DWORD failed = FilterNextChunk(); failed != 0) return failed;
+        continue;
+      }
+      const size_t take = std::min(size - n, filtered.size() - offset);
+      std::copy_n(filtered.data() + offset, take, buffer + n);
+      offset += take;
+      n += take;
     }
-    if (n > 0 && filter && !filter({buffer, n}, counts)) return kRejected;
-    if (!budget.Admits(counts)) return kOverBudget;
     *done = static_cast<LONG>(n);
     return 0;
+  }
+
+  DWORD FilterNextChunk() {
+    filtered.clear();
+    offset = 0;
+    const size_t read = stream.Read(chunk.data(), chunk.size());
+    if (read == 0) ended = true;
+    const bool accepted = filter({chunk.data(), read}, filtered, counts);
+    const DWORD failed = !accepted ? kRejected : !budget.Admits(counts) ? kOverBudget : 0;
+    if (failed != 0) filtered.clear();  // nothing of a refused chunk reaches the control
+    return failed;
   }
 };
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 
 #include <windows.h>
 
@@ -16,10 +17,12 @@
 
 namespace vcl {
 
-// Sees each chunk of an RTF document before the control does, and sets counts to what the engine
-// will have built from the document so far; returning false rejects the document, and the pass
-// fails.
-using TRtfChunkFilter = std::function<bool(std::span<const uint8_t> chunk, TContentCounts& counts)>;
+// Reads each chunk of an RTF document before the control does, appends to out what the control
+// is to be given for it, and sets counts to what the engine will have built from the document so
+// far; returning false rejects the document, and the pass fails. An empty chunk is the end of the
+// document, for what the filter held back.
+using TRtfChunkFilter =
+    std::function<bool(std::span<const uint8_t> chunk, std::string& out, TContentCounts& counts)>;
 
 // The most bytes read from the stream at a time.
 inline constexpr size_t kStreamInChunkSize = 64 * 1024;
@@ -55,10 +58,11 @@ enum class TStreamInResult : uint8_t {
 [[nodiscard]] uint64_t StreamInMemoryBudget();
 
 // Replaces the control's content with the RTF document read from the stream's position to its
-// end, the bytes unconverted (EM_STREAMIN, SF_RTF). Raises the control's text limit first, if
-// it is lower, to kRichEditTextLimit. A read error, a chunk that the filter rejects, or a
-// document over the budget (as the filter counts it: without a filter there is none) makes the
-// pass fail; the control then keeps whatever it had parsed, which the caller replaces or clears.
+// end (EM_STREAMIN, SF_RTF): the bytes unconverted, or what the filter makes of them. Raises the
+// control's text limit first, if it is lower, to kRichEditTextLimit. A read error, a chunk that
+// the filter rejects, or a document over the budget (as the filter counts it: without a filter
+// there is none) makes the pass fail; the control then keeps whatever it had parsed, which the
+// caller replaces or clears.
 [[nodiscard]] TStreamInResult StreamInRtf(HWND richEdit, TStream& stream,
                                           const TRtfChunkFilter& filter = {},
                                           const TStreamInOptions& options = {});

@@ -1,28 +1,43 @@
-// A check on RTF bytes on their way into the rich-edit engine, so that a hostile document fails
-// the RTF pass (and loads as plain text) instead of crashing the engine, and with it the program.
+// The RTF guard: what stands between the document's bytes and the rich-edit engine, so that no
+// document crashes the engine, and with it the program.
 //
-// The check is a small RTF tokenizer that sees the document chunk by chunk, as it streams, keeps
-// its state between chunks and never copies the document. It reads as far as the engine does: to
-// the closing brace of the document's outermost group. It enforces the limits of the engine where
-// they were measured: Wine's rich-edit engine does not bound its own buffers (the figures, measured
-// with tests/experiments/RtfEngineProbe.cpp, are in RtfGuard.cpp), so on Wine the length of a
-// control word and its parameter, the group depth as the engine counts it, the font and style
-// names that it copies into a stack buffer, the shape of the font table and style sheet that it
-// reads them from, and the table nesting level are checked. An engine that was never measured
-// gets no check.
+// The guard is an RTF tokenizer that reads the document chunk by chunk, as it streams, keeps its
+// state between chunks and never copies the document. Where the engine's reading was measured
+// (Wine's rich-edit engine, with tests/experiments/RtfEngineProbe.cpp; the figures are in
+// RtfGuard.cpp), the guard does not hand the engine the document's bytes: it hands it its own
+// reading of them, written out again. Every token goes out in one form whose meaning for the
+// engine was measured: a control symbol that the engine reads as text goes out as that text, a
+// NUL byte as the space that the engine makes of it, a word or parameter too long for the
+// engine's token buffer as the word or the value that the engine would take. So the engine never
+// reads a byte that the guard read otherwise. Where the engine cannot survive what a document
+// says, the form written out is one that it survives, and says the same as far as it can: a font
+// or style name cut to a safe length, a font table or style sheet written well formed, a \uN skip
+// that ends before a group begins, a \cellx supplied for each cell beyond the row's definitions,
+// an empty paragraph right after a table row kept out of the table. Nothing after the document's
+// outermost group is handed over: the engine reads no further. What is left refused is what no
+// rewriting can keep: groups nested deeper than the engine's stack, nested table rows out of step
+// with their levels, and a paragraph in a table cell too long for the engine to lay out.
 //
-// On the way it counts what the engine builds from the document (characters, paragraphs, runs,
-// control words, groups), which the stream-in's memory budget prices.
+// An engine whose reading was never measured is handed the document's bytes as they are, and the
+// guard refuses only what breaks the limits that it is given.
+//
+// On the way the guard counts what the engine builds from the document (characters, paragraphs,
+// runs, control words, groups), which the stream-in's memory budget prices.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
+#include <string>
 
 #include "ContentCost.h"
+#include "RtfHeaderTables.h"
 
 namespace vcl {
+
+class TTableRows;
 
 // The engine's limits; 0 or false: the engine needs no such check.
 struct TRtfLimits {
@@ -30,23 +45,28 @@ struct TRtfLimits {
   // engine keeps both in one buffer.
   uint32_t MaxControlWordLetters = 0;
   uint32_t MaxParameterDigits = 0;
-  // The deepest group nesting, as the engine counts it, the document's own group being 1.
+  // The deepest group nesting, the document's own group being 1.
   uint32_t MaxGroupDepth = 0;
-  // The longest font or style name, in bytes. Non-zero also means that the engine reads the font
-  // table and the style sheet loosely enough to run past their end when they are not well formed,
-  // so that they must be well formed.
+  // The longest run of font or style name, in bytes. Non-zero also means that the engine reads
+  // the font table and the style sheet loosely enough to run past their end when they are not
+  // well formed, so that they must be well formed.
   uint32_t MaxNameBytes = 0;
   // The highest table nesting level (\itapN).
   uint32_t MaxTableNesting = 0;
+  // The longest paragraph in a table cell, in characters.
+  uint32_t MaxCellParagraph = 0;
   // The engine reads the payload of \binN as RTF instead of skipping N raw bytes, so the payload
-  // is checked like the rest of the document.
+  // is read like the rest of the document.
   bool BinaryPayloadIsRtf = false;
-  // The engine counts a group twice when it opens right after \uN, within the characters that
-  // \ucN says to skip: it looks at the brace while skipping and then once more.
-  bool GroupAfterUnicodeCountsTwice = false;
   // The engine rejects RTF whose outermost group is still open at the end, but only after
   // parsing all of it: such a document is better recognised before the RTF pass.
   bool RejectsCutShortAfterParsing = false;
+  // The engine's reading is measured: it is handed the guard's canonical form of the document
+  // (above), and what breaks a limit is rewritten where a rewriting keeps the document's sense:
+  // a word or parameter too long, a name too long, a malformed font table or style sheet, a
+  // nesting level too high. Without it, the document goes through as it is, and what breaks a
+  // limit is refused.
+  bool CanonicalForm = false;
 };
 
 // No limit: what an engine gets whose limits were never measured.
@@ -65,20 +85,50 @@ enum class TRtfViolation : uint8_t {
   NameTooLong,
   TableMalformed,       // a font table or style sheet that the engine would read past its end
   TableNestingTooDeep,  // \itapN above the limit
+  TableRowsOutOfStep,   // nested cells and rows that do not match their levels
+  CellTextTooLong,      // a paragraph in a table cell too long for the engine to lay out
 };
+
+// What the canonical form changed, one bit each. The first ones keep the engine's reading as it
+// was: only the form differs. The others change it where the engine would have misread the
+// document or not survived it.
+enum TRtfRewrite : uint32_t {
+  kRewroteTextSymbol = 1u << 0,     // \: written as the ':' that the engine reads it as
+  kRewroteNulByte = 1u << 1,        // a NUL byte written as the space that the engine reads it as
+  kRewroteLongWord = 1u << 2,       // a control word cut to the letter limit: unknown either way
+  kRewroteLongParameter = 1u << 3,  // a parameter written as the 32-bit value the engine takes
+  kRewroteSkip = 1u << 4,           // a \uN skip ended before a group
+  kRewroteName = 1u << 5,           // a font or style name cut to the limit
+  kRewroteHeaderTable = 1u << 6,    // a font table or style sheet written well formed
+  kRewroteCells = 1u << 7,          // \cellx supplied for cells beyond the row's definitions
+  kRewroteRowParagraph = 1u << 8,   // an empty paragraph after a row kept out of the table
+  kRewroteNesting = 1u << 9,        // \itapN above the limit written as the limit
+};
+// The rewrites that keep the engine's reading of the document.
+inline constexpr uint32_t kRewritesKeepingTheReading =
+    kRewroteTextSymbol | kRewroteNulByte | kRewroteLongWord | kRewroteLongParameter;
 
 class TRtfGuard {
  public:
   explicit TRtfGuard(const TRtfLimits& limits);
+  ~TRtfGuard();
+  TRtfGuard(TRtfGuard&&) noexcept;
+  TRtfGuard& operator=(TRtfGuard&&) noexcept;
 
-  // Checks the next chunk of the document. Returns false once the bytes seen so far break a
-  // limit, and from then on for every chunk: the chunk that breaks it must not reach the engine.
-  // Bytes after the end of the document are not read.
-  [[nodiscard]] bool Accept(std::span<const uint8_t> chunk);
+  // Reads the next chunk of the document and appends to out what the engine is to be given for
+  // it. Returns false once the bytes read so far break a limit, and from then on for every
+  // chunk: nothing of the chunk that breaks it may reach the engine. The bytes of a token that
+  // the chunk leaves unfinished are held back until it ends.
+  [[nodiscard]] bool Accept(std::span<const uint8_t> chunk, std::string& out);
+  // The document has ended: appends what was held back.
+  [[nodiscard]] bool Finish(std::string& out);
 
   [[nodiscard]] TRtfViolation Violation() const { return violation_; }
   // The document's outermost group has closed: the engine reads no further.
   [[nodiscard]] bool Ended() const { return ended_; }
+  // What the canonical form changed so far (TRtfRewrite bits); none where the document goes as it
+  // is.
+  [[nodiscard]] uint32_t Rewrites() const { return limits_.CanonicalForm ? rewrites_ : 0; }
   // What the engine builds from the bytes read so far. Text inside destinations that the engine
   // does not show (the font table, pictures and the like) is counted as if it were shown, and
   // text after a format change as a new run even where the format came out the same: the
@@ -88,59 +138,35 @@ class TRtfGuard {
  private:
   // The scanner's position inside a token, kept between chunks.
   enum class TScan : uint8_t { Text, Backslash, Letters, Sign, Digits, Hex1, Hex2, Binary };
-  // The control words that the check acts on.
-  enum class TWord : uint8_t {
-    Other,  // a word that changes the format, or nothing the check follows
-    F,
-    U,
-    Uc,
-    Bin,
-    Itap,
-    FontTable,
-    StyleSheet,
-    AnsiCodePage,
-    Paragraph,  // ends a paragraph
-    Row,        // ends a table row: the paragraph of its last cell and the row's own
-    Tab,
-    Character,  // stands for one character of the text
-  };
-  // What the engine's reader of a font table or style sheet is doing, as far as the check follows
-  // it. A table that the reader would leave anywhere but at its own closing brace is refused.
-  enum class TReader : uint8_t {
-    None,        // no table is being read
-    Outer,       // between entries
-    Entry,       // inside an entry, before or between its names
-    Name,        // inside a run of name text
-    EntryClose,  // after an entry's semicolon, before its closing brace
-    Skip,        // inside a group that the reader skips, then back in the entry
-    StarWord,    // style sheet: after \*, before the destination's word
-    SkipEntry,   // style sheet: skipping the rest of an entry that \* began
-  };
-  enum class TTableKind : uint8_t { Fonts, Styles };
-  // Tokens as the engine sees them.
-  enum class TToken : uint8_t { Open, Close, Text, Semicolon, Word, Symbol, Star };
+  enum class TWord : uint8_t;
 
-  // Capacity for the per-level state that the engine keeps on its group stack; the group-depth
-  // limit cannot exceed it when that state is followed.
-  static constexpr uint32_t kTrackedLevels = 64;
-
-  void Scan(std::span<const uint8_t> chunk);
+  void Scan(const uint8_t* p, const uint8_t* end);
   void ScanText(const uint8_t*& p, const uint8_t* end);
   void SkipBinary(const uint8_t*& p, const uint8_t* end);
   [[nodiscard]] bool ScanControl(uint8_t c);
   void ScanBackslash(uint8_t c);
-  bool ScanDigit(uint8_t c);
-  void ScanHex(uint8_t high, uint8_t low);
+  void ScanDigit(uint8_t c);
+  void EndHex(uint8_t high, uint8_t low);
+  void EndControlWord(bool delimiterTaken);
   void Fail(TRtfViolation violation);
+  void Emit(std::string_view bytes);
+  void EmitInserted(std::string_view word);
 
   void IdentifyWord();
-  [[nodiscard]] bool EndControlWord(uint8_t next);
   void ActOnControlWord();
+  void ActOnTableWord(bool hasParameter, int32_t parameter);
+  void WriteControlWord(bool hasParameter);
   void OnOpen();
   void OnClose();
-  void OnText(uint8_t value, bool escapedByte);
-  void OnDiscardedText();
-  void OnControl(TToken token);
+  void OnTextByte(uint8_t value, std::string_view form, bool escaped);
+  void OnSymbol(uint8_t c);
+  void OnTab(std::string_view form);
+  void OnParagraphBreak(std::string_view form);
+  void CloseSkip();
+  [[nodiscard]] bool ReadByTable(THeaderTableReader::TToken token);
+  void StartDrop();
+  [[nodiscard]] bool Certain() const;
+  void MarkGroupHidden();
 
   void CountCharacter(uint16_t script);
   void CountByte(uint8_t value);
@@ -151,51 +177,58 @@ class TRtfGuard {
   void CountParagraphs(uint64_t paragraphs);
   void CountTab();
   void CountFormatChange();
-
-  void StartTable(TTableKind kind);
-  void ReadTable(TToken token);
-  void ReadFontTable(TToken token);
-  void ReadStyleSheet(TToken token);
-  void CountNameByte();
+  void CheckCellParagraph();
 
   TRtfLimits limits_;
   TRtfViolation violation_ = TRtfViolation::None;
+  uint32_t rewrites_ = 0;
+  std::string* out_ = nullptr;  // where Accept writes, while it runs
 
   TScan scan_ = TScan::Text;
+  std::string token_;      // the control word or symbol being read, as it will be written
+  size_t lettersEnd_ = 0;  // where the word's letters end in it
   uint32_t letters_ = 0;
   uint32_t digits_ = 0;
-  uint64_t magnitude_ = 0;
+  uint64_t magnitude_ = 0;  // the parameter, followed only as far as the checks need
+  uint32_t wrapped_ = 0;    // the parameter modulo 2^32, as the engine reads it
   bool negative_ = false;
-  TWord word_ = TWord::Other;
-  char wordStart_[12] = {};  // the first letters, enough to tell the words above apart
+  TWord word_;
+  char wordStart_[20] = {};  // the first letters, enough to tell the words that matter apart
   uint8_t hexHigh_ = 0;
   uint64_t binaryLeft_ = 0;
+  bool starPending_ = false;  // \* was the last token: the next word names a destination
 
-  uint32_t engineDepth_ = 0;  // groups as the engine counts them
+  // Capacity for the per-level state that the engine keeps on its group stack.
+  static constexpr uint32_t kTrackedLevels = 64;
+
+  uint32_t depth_ = 0;       // groups as the engine counts them
+  uint32_t hiddenFrom_ = 0;  // the depth of the outermost group that the engine may skip; 0: none
+  uint32_t dropDepth_ = 0;   // groups of a group left out still open: nothing of it is written
+
   uint32_t unicodeSkip_ = 1;  // \ucN in effect, as the engine restores it from its stack
-  uint32_t skipWindow_ = 0;   // characters after \uN that the engine is still skipping
+  uint32_t skipWindow_ = 0;   // characters after \uN that the engine may still be skipping
   uint32_t savedUnicodeSkip_[kTrackedLevels + 2] = {};
 
-  TReader reader_ = TReader::None;
-  TTableKind tableKind_ = TTableKind::Fonts;
-  uint32_t skipLevel_ = 0;
-  uint32_t nameBytes_ = 0;
-  int8_t flatFontTable_ = -1;  // -1 not known yet, 0 entries in groups, 1 entries without groups
+  std::unique_ptr<THeaderTableReader> reader_;
+  std::unique_ptr<TTableRows> rows_;
 
   bool ended_ = false;
+  bool stopped_ = false;  // the engine stops reading at a malformed \': nothing more is written
   TContentCounts counts_;
   TRunTracker runs_;
-  uint64_t formatChangedAt_ = 0;  // bit n: the open group at engine depth n changed the format
+  uint64_t formatChangedAt_ = 0;  // bit n: the open group at depth n changed the format
   uint32_t fallbackLeft_ = 0;     // characters after \uN that the engine skips, as counted
+  uint64_t paragraphStart_ = 0;   // counts_.Characters where the paragraph began
   // \ansicpgN: the code page of bytes above 127, and of \'hh pairs in a double-byte one.
   uint32_t codePage_ = 1252;
   uint8_t leadByte_ = 0;                // a \'hh that began a double-byte character, 0: none
   uint16_t highByteScripts_[128] = {};  // the script of each byte above 127, once asked; 0: not yet
 };
 
-// The guard as the per-chunk filter of the RTF pass: it checks each chunk and gives the counts
-// of the document so far.
-[[nodiscard]] std::function<bool(std::span<const uint8_t>, TContentCounts&)> RtfGuardFilter(
-    const TRtfLimits& limits);
+// The guard as the per-chunk filter of the RTF pass: it reads each chunk, appends to out what the
+// engine is to be given, and gives the counts of the document so far. An empty chunk is the end
+// of the document.
+[[nodiscard]] std::function<bool(std::span<const uint8_t>, std::string&, TContentCounts&)>
+RtfGuardFilter(const TRtfLimits& limits);
 
 }  // namespace vcl

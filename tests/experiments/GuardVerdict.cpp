@@ -20,15 +20,28 @@ const char* ViolationName(vcl::TRtfViolation violation) {
       return "table malformed";
     case vcl::TRtfViolation::TableNestingTooDeep:
       return "table nesting too deep";
+    case vcl::TRtfViolation::TableRowsOutOfStep:
+      return "nested rows out of step";
+    case vcl::TRtfViolation::CellTextTooLong:
+      return "cell text too long";
     default:
       return "another limit";
   }
 }
 
-vcl::TRtfViolation GuardVerdict(std::string_view document) {
+TGuardReading GuardReading(std::string_view document) {
   vcl::TRtfGuard guard(vcl::WineRichEditLimits());
-  (void)guard.Accept({reinterpret_cast<const uint8_t*>(document.data()), document.size()});
-  return guard.Violation();
+  TGuardReading reading;
+  if (guard.Accept({reinterpret_cast<const uint8_t*>(document.data()), document.size()},
+                   reading.canonical))
+    (void)guard.Finish(reading.canonical);
+  reading.violation = guard.Violation();
+  reading.rewrites = guard.Rewrites();
+  return reading;
+}
+
+vcl::TRtfViolation GuardVerdict(std::string_view document) {
+  return GuardReading(document).violation;
 }
 
 }  // namespace experiments

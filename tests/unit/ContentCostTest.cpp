@@ -85,7 +85,9 @@ std::string Repeat(std::string_view piece, size_t times) {
 
 uint64_t EstimateOfRtf(const std::string& document) {
   vcl::TRtfGuard guard(vcl::WineRichEditLimits());
-  EXPECT_TRUE(guard.Accept({reinterpret_cast<const uint8_t*>(document.data()), document.size()}));
+  std::string canonical;
+  EXPECT_TRUE(guard.Accept({reinterpret_cast<const uint8_t*>(document.data()), document.size()},
+                           canonical));
   return vcl::WineRichEditCosts().Of(guard.Counts());
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <richedit.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -151,7 +152,8 @@ TEST(RichEditStreamIn, RtfLongerThanTheDefaultLimitLoadsWhole) {
   EXPECT_EQ(TextOf(richEdit.get()).size(), letters.size());
 }
 
-// The filter sees every byte, in order, before the control; rejecting any chunk fails the pass.
+// The filter sees every byte, in order, before the control, and then the end of the document (an
+// empty chunk); rejecting any chunk fails the pass.
 TEST(RichEditStreamIn, RtfFilterSeesEveryChunkAndCanReject) {
   std::string body;
   for (int line = 0; line < 1000; ++line) body += "line " + std::to_string(line) + "\\par\r\n";
@@ -159,27 +161,81 @@ TEST(RichEditStreamIn, RtfFilterSeesEveryChunkAndCanReject) {
 
   Bytes seen;
   size_t chunks = 0;
+  size_t ends = 0;
   {
     const auto richEdit = NewRichEdit();
     vcl::TBytesStream stream(document.data(), document.size());
-    const auto record = [&](std::span<const uint8_t> chunk, vcl::TContentCounts&) {
+    const auto record = [&](std::span<const uint8_t> chunk, std::string& out,
+                            vcl::TContentCounts&) {
       seen.insert(seen.end(), chunk.begin(), chunk.end());
-      ++chunks;
+      out.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
+      ++(chunk.empty() ? ends : chunks);
       return true;
     };
-    ASSERT_EQ(vcl::StreamInRtf(richEdit.get(), stream, record), kLoaded);
+    ASSERT_EQ(vcl::StreamInRtf(richEdit.get(), stream, record, {.ChunkSize = 4096}), kLoaded);
     EXPECT_TRUE(seen == document) << "seen " << seen.size() << " bytes of " << document.size();
     ASSERT_GE(chunks, 3u) << "the document should take several chunks";
+    EXPECT_EQ(ends, 1u) << "the end of the document, once";
+    EXPECT_NE(TextOf(richEdit.get()).find(L"line 999"), std::wstring::npos);
   }
   for (size_t rejected = 0; rejected < chunks; ++rejected) {
     const auto richEdit = NewRichEdit();
     vcl::TBytesStream stream(document.data(), document.size());
     size_t call = 0;
-    const auto reject = [&](std::span<const uint8_t>, vcl::TContentCounts&) {
+    const auto reject = [&](std::span<const uint8_t> chunk, std::string& out,
+                            vcl::TContentCounts&) {
+      out.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
       return call++ != rejected;
     };
-    EXPECT_EQ(vcl::StreamInRtf(richEdit.get(), stream, reject), kFailed)
+    EXPECT_EQ(vcl::StreamInRtf(richEdit.get(), stream, reject, {.ChunkSize = 4096}), kFailed)
         << "chunk " << rejected << " of " << chunks << " rejected";
+  }
+}
+
+// The control is given what the filter writes, not the stream's bytes: here more than the stream
+// held for each chunk (a chunk's output larger than the control's buffer), or nothing for some.
+TEST(RichEditStreamIn, ControlReadsWhatTheFilterWrites) {
+  const Bytes document = BytesOf("{\\rtf1\\ansi x}");
+  struct TCase {
+    const char* name;
+    size_t chunkSize;
+    std::function<void(std::span<const uint8_t>, std::string&)> write;
+    std::wstring text;
+  };
+  const std::string longText(100000, 'y');
+  const std::vector<TCase> cases = {
+      {"each x written as a long run of y", 4096,
+       [&](std::span<const uint8_t> chunk, std::string& out) {
+         for (const uint8_t c : chunk)
+           if (c == 'x')
+             out += longText;
+           else
+             out += static_cast<char>(c);
+       },
+       std::wstring(longText.begin(), longText.end())},
+      {"every byte held back to the end", 1,
+       [held = std::make_shared<std::string>()](std::span<const uint8_t> chunk, std::string& out) {
+         held->append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
+         if (chunk.empty()) out = *held;
+       },
+       L"x"},
+      {"the document's text replaced at its end", 3,
+       [](std::span<const uint8_t> chunk, std::string& out) {
+         if (chunk.empty()) out = "{\\rtf1 written at the end}";
+       },
+       L"written at the end"},
+  };
+  for (const TCase& c : cases) {
+    const auto richEdit = NewRichEdit();
+    vcl::TBytesStream stream(document.data(), document.size());
+    const vcl::TRtfChunkFilter filter = [&](std::span<const uint8_t> chunk, std::string& out,
+                                            vcl::TContentCounts&) {
+      c.write(chunk, out);
+      return true;
+    };
+    ASSERT_EQ(vcl::StreamInRtf(richEdit.get(), stream, filter, {.ChunkSize = c.chunkSize}), kLoaded)
+        << c.name;
+    EXPECT_EQ(TextOf(richEdit.get()), c.text) << c.name;
   }
 }
 

@@ -40,6 +40,10 @@ const char* NameOf(TRtfViolation v) {
       return "TableMalformed";
     case TRtfViolation::TableNestingTooDeep:
       return "TableNestingTooDeep";
+    case TRtfViolation::TableRowsOutOfStep:
+      return "TableRowsOutOfStep";
+    case TRtfViolation::CellTextTooLong:
+      return "CellTextTooLong";
   }
   return "?";
 }
@@ -70,40 +74,73 @@ std::string StyleSheet(std::string_view entries) {
 
 struct TVerdict {
   TRtfViolation violation = TRtfViolation::None;
+  uint32_t rewrites = 0;
+  std::string canonical;   // what the engine is given; empty when refused
   bool consistent = true;  // Accept agreed with Violation() and stayed false once false
 };
 
-// The guard's verdict on the document cut at the given offsets (ascending, inside the document).
+// The guard's reading of the document cut at the given offsets (ascending, inside the document).
 TVerdict VerdictOf(const TRtfLimits& limits, std::string_view document,
                    const std::vector<size_t>& cuts) {
   vcl::TRtfGuard guard(limits);
   TVerdict verdict;
   bool refused = false;
   size_t start = 0;
-  auto feed = [&](size_t end) {
-    const bool accepted =
-        guard.Accept({reinterpret_cast<const uint8_t*>(document.data()) + start, end - start});
+  const auto check = [&](bool accepted) {
     if (refused && accepted) verdict.consistent = false;
     refused = refused || !accepted;
     if (accepted != (guard.Violation() == TRtfViolation::None)) verdict.consistent = false;
+  };
+  const auto feed = [&](size_t end) {
+    std::string out;
+    check(guard.Accept({reinterpret_cast<const uint8_t*>(document.data()) + start, end - start},
+                       out));
+    verdict.canonical += out;
     start = end;
   };
   for (const size_t cut : cuts) feed(cut);
   feed(document.size());
+  std::string out;
+  check(guard.Finish(out));
+  verdict.canonical += out;
   // A chunk after the refusal is refused too.
-  feed(document.size());
+  if (refused) feed(document.size());
   verdict.violation = guard.Violation();
+  verdict.rewrites = guard.Rewrites();
+  if (refused) verdict.canonical.clear();
   return verdict;
+}
+
+// The rewrite bits by name, for failure messages.
+std::string RewritesOf(uint32_t bits) {
+  static const std::pair<uint32_t, const char*> kNames[] = {
+      {vcl::kRewroteTextSymbol, "text symbol"},
+      {vcl::kRewroteNulByte, "NUL"},
+      {vcl::kRewroteLongWord, "long word"},
+      {vcl::kRewroteLongParameter, "long parameter"},
+      {vcl::kRewroteSkip, "skip"},
+      {vcl::kRewroteName, "name"},
+      {vcl::kRewroteHeaderTable, "header table"},
+      {vcl::kRewroteCells, "cells"},
+      {vcl::kRewroteRowParagraph, "row paragraph"},
+      {vcl::kRewroteNesting, "nesting"},
+  };
+  std::string names;
+  for (const auto& [bit, name] : kNames)
+    if (bits & bit) names += std::string(names.empty() ? "" : ", ") + name;
+  return names.empty() ? "none" : names;
 }
 
 struct TGuardCase {
   const char* name;
   std::string document;
   TRtfViolation expected;
+  uint32_t rewrites = 0;  // what the canonical form changes
 };
 
 // Every row whole; split in two at every offset, when short enough; one byte at a time; and in
-// seeded random chunks. Each way must give the row's verdict.
+// seeded random chunks. Each way must give the row's verdict, its rewrites, and the same form for
+// the engine as the whole document gives.
 void ExpectVerdicts(const TRtfLimits& limits, const std::vector<TGuardCase>& cases) {
   std::mt19937 random(20240611);
   for (const TGuardCase& c : cases) {
@@ -122,13 +159,16 @@ void ExpectVerdicts(const TRtfLimits& limits, const std::vector<TGuardCase>& cas
       for (size_t cut = step(random); cut < doc.size(); cut += step(random)) cuts.push_back(cut);
       splits.push_back({"random chunks, round " + std::to_string(round), cuts});
     }
+    const TVerdict whole = VerdictOf(limits, doc, {});
     for (const auto& [how, cuts] : splits) {
       const TVerdict got = VerdictOf(limits, doc, cuts);
       ASSERT_EQ(got.violation, c.expected)
           << c.name << ", " << how << ": got " << NameOf(got.violation) << ", expected "
           << NameOf(c.expected);
+      ASSERT_EQ(RewritesOf(got.rewrites), RewritesOf(c.rewrites)) << c.name << ", " << how;
       ASSERT_TRUE(got.consistent) << c.name << ", " << how
                                   << ": Accept disagreed with Violation() or took a chunk back";
+      ASSERT_EQ(got.canonical, whole.canonical) << c.name << ", " << how << ": another form";
     }
   }
 }
@@ -214,22 +254,25 @@ TEST(RtfGuard, WineLimits) {
           {"a long font name after the document's end not read",
            Doc("x") + FontTable("{\\f0 " + Repeat("A", 5000) + ";}"), TRtfViolation::None},
           // A group right after \uN, inside the \ucN skip, counts twice and closes once.
-          {"30 groups right after \\u", Doc(Repeat("\\u1234{x}", 30)), TRtfViolation::None},
-          {"31 groups right after \\u", Doc(Repeat("\\u1234{x}", 31)),
-           TRtfViolation::GroupsTooDeep},
+          {"30 groups right after \\u", Doc(Repeat("\\u1234{x}", 30)), TRtfViolation::None,
+           vcl::kRewroteSkip},
+          {"31 groups right after \\u", Doc(Repeat("\\u1234{x}", 31)), TRtfViolation::None,
+           vcl::kRewroteSkip},
           {"fallback character ends the skip", Doc(Repeat("\\u1234?{x}", 40)), TRtfViolation::None},
           {"\\uc0 skips nothing", Doc("\\uc0 " + Repeat("\\u1234{x}", 40)), TRtfViolation::None},
           {"control word ends the skip", Doc(Repeat("\\u1234\\b{x}", 40)), TRtfViolation::None},
           {"CR LF are not characters for the skip", Doc(Repeat("\\u1234\r\n{x}", 31)),
-           TRtfViolation::GroupsTooDeep},
+           TRtfViolation::None, vcl::kRewroteSkip},
           {"\\uc2, one character skipped", Doc("\\uc2 " + Repeat("\\u1234 a{x}", 31)),
-           TRtfViolation::GroupsTooDeep},
+           TRtfViolation::None, vcl::kRewroteSkip},
           {"\\uc2, two characters skipped", Doc("\\uc2 " + Repeat("\\u1234 ab{x}", 40)),
            TRtfViolation::None},
           {"\\uc0 ends with its group", Doc("{\\uc0 x}" + Repeat("\\u1234{x}", 31)),
-           TRtfViolation::GroupsTooDeep},
-          {"\\u nested 15 deep", Doc(Nest(15, "\\u1234{", "x")), TRtfViolation::None},
-          {"\\u nested 16 deep", Doc(Nest(16, "\\u1234{", "x")), TRtfViolation::GroupsTooDeep},
+           TRtfViolation::None, vcl::kRewroteSkip},
+          {"\\u nested 15 deep", Doc(Nest(15, "\\u1234{", "x")), TRtfViolation::None,
+           vcl::kRewroteSkip},
+          {"\\u nested 16 deep", Doc(Nest(16, "\\u1234{", "x")), TRtfViolation::None,
+           vcl::kRewroteSkip},
           // The engine reads a \bin payload as RTF.
           {"\\bin payload of 40 braces", Doc("{\\pict\\bin40 " + Repeat("{", 40) + "}"),
            TRtfViolation::GroupsTooDeep},
@@ -239,20 +282,24 @@ TEST(RtfGuard, WineLimits) {
           {"font name of 512 bytes", Doc(FontTable("{\\f0 " + name512 + ";}")),
            TRtfViolation::None},
           {"font name of 513 bytes", Doc(FontTable("{\\f0 N" + name512 + ";}")),
-           TRtfViolation::NameTooLong},
+           TRtfViolation::None, vcl::kRewroteName},
           {"font name of 5000 bytes", Doc(FontTable("{\\f0 " + Repeat("A", 5000) + ";}")),
-           TRtfViolation::NameTooLong},
+           TRtfViolation::None, vcl::kRewroteName},
           {"font name of 5000 bytes as \\'41",
-           Doc(FontTable("{\\f0 " + Repeat("\\'41", 5000) + ";}")), TRtfViolation::NameTooLong},
+           Doc(FontTable("{\\f0 " + Repeat("\\'41", 5000) + ";}")), TRtfViolation::None,
+           vcl::kRewroteName},
           {"font name of 5000 escaped braces",
-           Doc(FontTable("{\\f0 " + Repeat("\\{", 5000) + ";}")), TRtfViolation::NameTooLong},
+           Doc(FontTable("{\\f0 " + Repeat("\\{", 5000) + ";}")), TRtfViolation::None,
+           vcl::kRewroteName},
           {"font name with CR LF inside, 514 bytes",
            Doc(FontTable("{\\f0 " + Repeat("A", 257) + "\r\n" + Repeat("A", 257) + ";}")),
-           TRtfViolation::NameTooLong},
+           TRtfViolation::None, vcl::kRewroteName},
           {"font name of 5000 bytes in a table without entry groups",
-           Doc("{\\fonttbl\\f0\\fnil " + Repeat("A", 5000) + ";}"), TRtfViolation::NameTooLong},
+           Doc("{\\fonttbl\\f0\\fnil " + Repeat("A", 5000) + ";}"), TRtfViolation::None,
+           vcl::kRewroteName},
           {"font name of 5000 bytes in \\*\\fonttbl late in the body",
-           Doc("x{\\*\\fonttbl{\\f1 " + Repeat("A", 5000) + ";}}"), TRtfViolation::NameTooLong},
+           Doc("x{\\*\\fonttbl{\\f1 " + Repeat("A", 5000) + ";}}"), TRtfViolation::None,
+           vcl::kRewroteName},
           {"names broken by control words every 500 bytes",
            Doc(FontTable("{\\f0 " + Repeat(Repeat("A", 500) + "\\b ", 10) + ";}")),
            TRtfViolation::None},
@@ -262,64 +309,160 @@ TEST(RtfGuard, WineLimits) {
           {"style name of 512 bytes", Doc(StyleSheet("{\\s1 " + name512 + ";}")),
            TRtfViolation::None},
           {"style name of 5000 bytes", Doc(StyleSheet("{\\s1 " + Repeat("A", 5000) + ";}")),
-           TRtfViolation::NameTooLong},
+           TRtfViolation::None, vcl::kRewroteName},
           // Tables that the engine would read past their end.
           {"style entry without semicolon", Doc(StyleSheet("{\\s1 Name}") + "x"),
-           TRtfViolation::TableMalformed},
-          {"empty style entry", Doc(StyleSheet("{\\s1 }")), TRtfViolation::TableMalformed},
+           TRtfViolation::None, vcl::kRewroteHeaderTable},
+          {"empty style entry", Doc(StyleSheet("{\\s1 }")), TRtfViolation::None,
+           vcl::kRewroteHeaderTable},
           {"space between style entries", Doc(StyleSheet("{\\s1 A;} {\\s2 B;}")),
-           TRtfViolation::TableMalformed},
-          {"style sheet without entry groups", Doc("{\\stylesheet\\s1 Name;}"),
-           TRtfViolation::TableMalformed},
-          {"style name ended by a group", Doc(StyleSheet("{\\s1 Name{x};}")),
-           TRtfViolation::TableMalformed},
+           TRtfViolation::None, vcl::kRewroteHeaderTable},
+          {"style sheet without entry groups", Doc("{\\stylesheet\\s1 Name;}"), TRtfViolation::None,
+           vcl::kRewroteHeaderTable},
+          {"style name ended by a group", Doc(StyleSheet("{\\s1 Name{x};}")), TRtfViolation::None,
+           vcl::kRewroteHeaderTable},
           {"text after a style entry's semicolon", Doc(StyleSheet("{\\s1 A;B}")),
-           TRtfViolation::TableMalformed},
+           TRtfViolation::None, vcl::kRewroteHeaderTable},
           {"style entry begun by \\* needs no semicolon",
            Doc(StyleSheet("{\\*\\cs10 \\additive Default Paragraph Font}")), TRtfViolation::None},
           {"font entry ending in a control word", Doc(FontTable("{\\f0\\fnil}")),
-           TRtfViolation::TableMalformed},
+           TRtfViolation::None, vcl::kRewroteHeaderTable},
           {"font entry ending in a nested group", Doc(FontTable("{\\f0 A{\\*\\falt B}}")),
-           TRtfViolation::TableMalformed},
+           TRtfViolation::None, vcl::kRewroteHeaderTable},
           {"font entry whose name ends at its brace", Doc(FontTable("{\\f0 Arial}")),
            TRtfViolation::None},
-          {"space between font entries", Doc(FontTable("{\\f0 A;} {\\f1 B;}")),
-           TRtfViolation::TableMalformed},
-          {"semicolon after a font entry", Doc(FontTable("{\\f0 A};")),
-           TRtfViolation::TableMalformed},
+          {"space between font entries", Doc(FontTable("{\\f0 A;} {\\f1 B;}")), TRtfViolation::None,
+           vcl::kRewroteHeaderTable},
+          {"semicolon after a font entry", Doc(FontTable("{\\f0 A};")), TRtfViolation::None,
+           vcl::kRewroteHeaderTable},
           {"entries with and without groups mixed", Doc("{\\fonttbl\\f0 A;{\\f1 B;}}"),
-           TRtfViolation::TableMalformed},
+           TRtfViolation::None, vcl::kRewroteHeaderTable},
           {"\\' without hex digits in a font table", Doc(FontTable("{\\f0 A\\'{{;}")),
-           TRtfViolation::TableMalformed},
+           TRtfViolation::None},
           {"\\' without hex digits in the body", Doc("a\\'zzb"), TRtfViolation::None},
           // Table nesting: the engine's time grows with the square of the level, and it crashes
-          // at about a million.
-          {"\\itap15", Doc("\\pard\\intbl\\itap15 a\\nestcell\\cell\\row"), TRtfViolation::None},
-          {"\\itap16", Doc("\\pard\\intbl\\itap16 a\\nestcell\\cell\\row"),
-           TRtfViolation::TableNestingTooDeep},
+          // at about a million: a level above 64 is written as 64.
+          {"\\itap64", Doc("\\pard\\intbl\\itap64 a\\nestcell\\nestrow\\cell\\row"),
+           TRtfViolation::None},
+          {"\\itap65", Doc("\\pard\\intbl\\itap65 a\\nestcell\\nestrow\\cell\\row"),
+           TRtfViolation::None, vcl::kRewroteNesting},
           {"\\itap2147483647", Doc("\\pard\\intbl\\itap2147483647 a\\cell\\row"),
-           TRtfViolation::TableNestingTooDeep},
+           TRtfViolation::None, vcl::kRewroteNesting},
           // A control word and its parameter share the engine's token buffer of about 1032 bytes:
           // 256 letters and 256 digits, half of it.
           {"control word of 33 letters", Doc("\\" + Repeat("a", 33) + " x"), TRtfViolation::None},
           {"control word of 256 letters", Doc("\\" + Repeat("a", 256) + " x"), TRtfViolation::None},
-          {"control word of 257 letters", Doc("\\" + Repeat("a", 257) + " x"),
-           TRtfViolation::ControlWordTooLong},
+          {"control word of 257 letters", Doc("\\" + Repeat("a", 257) + " x"), TRtfViolation::None,
+           vcl::kRewroteLongWord},
           {"control word of 2000 letters", Doc("\\" + Repeat("b", 2000) + " x"),
-           TRtfViolation::ControlWordTooLong},
+           TRtfViolation::None, vcl::kRewroteLongWord},
           {"parameter of 256 digits", Doc("\\fs" + Repeat("1", 256) + " x"), TRtfViolation::None},
-          {"parameter of 257 digits", Doc("\\fs" + Repeat("1", 257) + " x"),
-           TRtfViolation::ParameterTooLong},
+          {"parameter of 257 digits", Doc("\\fs" + Repeat("1", 257) + " x"), TRtfViolation::None,
+           vcl::kRewroteLongParameter},
           {"negative parameter of 5000 digits", Doc("\\fs-" + Repeat("9", 5000) + " x"),
-           TRtfViolation::ParameterTooLong},
+           TRtfViolation::None, vcl::kRewroteLongParameter},
           {"256 letters and 256 digits", Doc("\\" + Repeat("a", 256) + Repeat("1", 256) + " x"),
            TRtfViolation::None},
           {"parameter beyond 32 bits", "{\\rtf1 {\\b bold} \\fs12345678901 tail}",
            TRtfViolation::None},
           {"negative parameter beyond 32 bits", Doc("\\li-2147483649 x"), TRtfViolation::None},
           {"\\itap of 200 digits", Doc("\\pard\\intbl\\itap" + Repeat("9", 200) + " a\\cell\\row"),
-           TRtfViolation::TableNestingTooDeep},
+           TRtfViolation::None, vcl::kRewroteNesting},
           {"\\uc of 30 digits", Doc("\\uc" + Repeat("9", 30) + " \\u1234 x"), TRtfViolation::None},
+          // Shapes that the engine reads otherwise than a tokenizer would, and does not survive:
+          // \: is text to it, also in a name and in the \uN skip.
+          {"font name split by \\: into runs under the limit",
+           "{\\rtf1\\ansi {\\fonttbl{\\f0 " + Repeat(Repeat("A", 500) + "\\:", 3) + ";}}\\f0 x}",
+           TRtfViolation::None, vcl::kRewroteTextSymbol | vcl::kRewroteName},
+          {"font entry without \\f split by \\:",
+           "{\\rtf1\\fonttbl{" + Repeat("A", 323) + "\\:" + Repeat("A", 366) +
+               "\\:" + Repeat("A", 366) + ";}}",
+           TRtfViolation::None, vcl::kRewroteTextSymbol | vcl::kRewroteName},
+          {"style name split by \\:",
+           "{\\rtf1\\stylesheet{" + Repeat(Repeat("A", 345) + "\\:", 2) + Repeat("A", 345) + ";}}",
+           TRtfViolation::None, vcl::kRewroteTextSymbol | vcl::kRewroteName},
+          {"names split by the other control symbols",
+           Doc(FontTable("{\\f0 " + Repeat(Repeat("A", 500) + "\\~\\-\\_\\|", 4) + ";}")),
+           TRtfViolation::None},
+          {"\\: inside a \\uc2 skip", "{\\rtf1\\ansi \\uc2" + Repeat("\\u1234\\:{x}", 40) + "}",
+           TRtfViolation::None, vcl::kRewroteTextSymbol | vcl::kRewroteSkip},
+          {"\\: inside a \\uc1 skip", Doc("\\uc1 " + Repeat("\\u1234\\:{x}", 40)),
+           TRtfViolation::None, vcl::kRewroteTextSymbol},
+          {"a tab after \\u0 under \\uc1", Doc(Repeat("\\uc1 \\u0\t{\\b y}", 40)),
+           TRtfViolation::None},
+          {"a font entry closed by a brace, then text", "{\\rtf12\\fonttbl{\\f0 Taho}a;}}",
+           TRtfViolation::None, vcl::kRewroteHeaderTable},
+          {"font name of 513 bytes with \\'41 inside",
+           "{\\fonttbl{\\f0 " + Repeat("A", 256) + "\\'41" + Repeat("A", 256) + ";}}",
+           TRtfViolation::None, vcl::kRewroteName},
+          // Table rows: the engine takes one cell beyond its definitions, and crashes on the next.
+          {"four cells, two \\cellx",
+           Doc("\\trowd\\cellx1000\\cellx2000" + Repeat("\\intbl c\\cell", 4) + "\\row"),
+           TRtfViolation::None, vcl::kRewroteCells},
+          {"three cells, two \\cellx",
+           Doc("\\trowd\\cellx1000\\cellx2000" + Repeat("\\intbl c\\cell", 3) + "\\row"),
+           TRtfViolation::None},
+          {"three cells, one \\cellx without a value", "{\\rtf\\cellx\\intbl\\cell\\cell\\cell}",
+           TRtfViolation::None, vcl::kRewroteCells},
+          {"a row without \\cellx takes any number of cells",
+           Doc("\\trowd" + Repeat("\\intbl c\\cell", 40) + "\\row"), TRtfViolation::None},
+          {"a row end right before a paragraph end", "{\\rtf1 \\intbl\\row\\par}",
+           TRtfViolation::None, vcl::kRewroteRowParagraph},
+          {"a row of two cells, then a paragraph end",
+           Doc("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\par"),
+           TRtfViolation::None, vcl::kRewroteRowParagraph},
+          {"a row end, text, a paragraph end", Doc("\\intbl a\\cell\\row x\\par"),
+           TRtfViolation::None},
+          {"a row end, then \\pard", Doc("\\intbl a\\cell\\row\\pard\\par"), TRtfViolation::None},
+          // Nested rows out of step with their levels.
+          {"\\nestcell at level 1",
+           "{\\rtf1 \\itap1 nn\\nestcell \\itap2 n\\nestrow\\cell\\cellx3000\\row }",
+           TRtfViolation::TableRowsOutOfStep},
+          {"\\nestrow ending no cell of its level",
+           "{\\rtf\\itap2\\nestcell\\itap3{\\nestrow}{}\\nestcell\\cell\\cellx\\cellx}",
+           TRtfViolation::TableRowsOutOfStep},
+          {"\\cell while a nested row is open",
+           Doc("\\pard\\intbl\\itap2 a\\nestcell\\pard\\intbl b\\cell\\row"),
+           TRtfViolation::TableRowsOutOfStep},
+          {"\\nestcell in a destination the engine may skip",
+           Doc("\\pard\\intbl\\itap2 {\\*\\unknown a\\nestcell}"),
+           TRtfViolation::TableRowsOutOfStep},
+          {"nested rows in step, two levels deep",
+           Doc("\\pard\\intbl\\itap1 a\\cell\\pard\\intbl\\itap2 b\\nestcell\\pard\\intbl\\itap3 c"
+               "\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}{\\nonesttables \\par}"
+               "\\pard\\intbl\\itap2 \\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000"
+               "\\nestrow}{\\nonesttables \\par}\\pard\\intbl\\itap1 \\cell\\trowd\\cellx3000"
+               "\\cellx6000\\row\\pard after\\par"),
+           TRtfViolation::None},
+          {"the first level keeps its definitions for the next row",
+           Doc("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row \\intbl c\\cell d\\cell "
+               "e\\cell\\row"),
+           TRtfViolation::None},
+          {"but not after a row that held nested rows",
+           Doc("\\pard\\intbl\\itap1 a\\cell\\pard\\intbl\\itap2 "
+               "b\\nestcell{\\*\\nesttableprops\\trowd"
+               "\\cellx500\\nestrow}{\\nonesttables \\par}\\pard\\intbl\\itap1 "
+               "\\cell\\trowd\\cellx3000"
+               "\\cellx6000\\row\\cellx1000\\pard\\intbl c0\\cell\\intbl c1\\cell\\intbl "
+               "c2\\cell\\row"),
+           TRtfViolation::None, vcl::kRewroteCells},
+          // The engine's time for a paragraph in a cell grows with the square of its length.
+          {"2048 characters in a cell",
+           Doc("\\trowd\\cellx1000\\intbl " + Repeat("x", 2048) + "\\cell\\row"),
+           TRtfViolation::None},
+          {"2049 characters in a cell",
+           Doc("\\trowd\\cellx1000\\intbl " + Repeat("x", 2049) + "\\cell\\row"),
+           TRtfViolation::CellTextTooLong},
+          {"40,000 characters in a cell",
+           Doc("\\trowd\\cellx1000\\intbl " + Repeat("x", 40000) + "\\cell\\row"),
+           TRtfViolation::CellTextTooLong},
+          {"a paragraph's text that \\intbl puts into a cell",
+           Doc(Repeat("x", 3000) + "\\intbl\\cell\\row"), TRtfViolation::CellTextTooLong},
+          {"40,000 characters in cell paragraphs of 2000",
+           Doc("\\trowd\\cellx1000\\intbl " + Repeat(Repeat("x", 2000) + "\\par ", 20) +
+               "\\cell\\row"),
+           TRtfViolation::None},
+          {"40,000 characters outside a table", Doc(Repeat("x", 40000)), TRtfViolation::None},
           // Documents like those that real programs write.
           {"WordPad-like", kWordPadLike, TRtfViolation::None},
           {"Word-like", kWordLike, TRtfViolation::None},
@@ -425,12 +568,12 @@ TEST(RtfGuard, LimitsForThisEngineFollowTheEngine) {
   EXPECT_EQ(limits.MaxGroupDepth, expected.MaxGroupDepth);
   EXPECT_EQ(limits.MaxNameBytes, expected.MaxNameBytes);
   EXPECT_EQ(limits.BinaryPayloadIsRtf, expected.BinaryPayloadIsRtf);
+  EXPECT_EQ(limits.CanonicalForm, expected.CanonicalForm);
   const TRtfLimits none = vcl::NoRtfLimits();
   EXPECT_EQ(none.MaxControlWordLetters + none.MaxParameterDigits + none.MaxGroupDepth +
                 none.MaxNameBytes + none.MaxTableNesting,
             0u);
-  EXPECT_FALSE(none.BinaryPayloadIsRtf || none.GroupAfterUnicodeCountsTwice ||
-               none.RejectsCutShortAfterParsing);
+  EXPECT_FALSE(none.BinaryPayloadIsRtf || none.RejectsCutShortAfterParsing || none.CanonicalForm);
 }
 
 TEST(RtfGuard, FilterRefusesFromTheBreakingChunkOn) {
@@ -442,10 +585,16 @@ TEST(RtfGuard, FilterRefusesFromTheBreakingChunkOn) {
     return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size());
   };
   vcl::TContentCounts counts;
-  EXPECT_TRUE(filter(bytes(head), counts)) << "depth 32";
+  std::string out;
+  EXPECT_TRUE(filter(bytes(head), out, counts)) << "depth 32";
+  EXPECT_EQ(out, head) << "what the engine is given";
   EXPECT_EQ(counts.Groups, 32u) << "the counts so far";
-  EXPECT_FALSE(filter(bytes(deeper), counts)) << "depth 33";
-  EXPECT_FALSE(filter(bytes(closing), counts)) << "after the refusal";
+  out.clear();
+  EXPECT_FALSE(filter(bytes(deeper), out, counts)) << "depth 33";
+  EXPECT_EQ(out, "") << "nothing of the chunk that breaks the limit";
+  EXPECT_FALSE(filter(bytes(closing), out, counts)) << "after the refusal";
+  EXPECT_FALSE(filter({}, out, counts)) << "at the end";
+  EXPECT_EQ(out, "");
 }
 
 // ---- what the guard counts for the memory budget ----
@@ -519,8 +668,9 @@ TEST(RtfGuard, CountsWhatTheEngineBuilds) {
              ends.push_back(c.document.size());
              return ends;
            }()) {
+        std::string out;
         ASSERT_TRUE(guard.Accept(
-            {reinterpret_cast<const uint8_t*>(c.document.data()) + start, end - start}))
+            {reinterpret_cast<const uint8_t*>(c.document.data()) + start, end - start}, out))
             << c.name;
         start = end;
       }
@@ -591,8 +741,9 @@ void ExpectLoads(const std::vector<TLoadCase>& cases) {
 TEST(RtfGuard, DocumentsAtTheLimitsLoadIntoTheControl) {
   ExpectLoads({
       {"depth 32", Doc(Nest(31, "{", "deep")), true, L"deep"},
-      {"30 groups right after \\u (Wine's engine's count ends above zero)",
-       Doc(Repeat("\\u1234{x}", 30) + "end"), OnWineLoads(false), L"end"},
+      // The bare engine's count of groups ends above zero here and it fails the pass; the guard
+      // ends each skip before its group.
+      {"30 groups right after \\u", Doc(Repeat("\\u1234{x}", 30) + "end"), true, L"end"},
       // Measured on Wine's engine, which keeps a word and its parameter in a buffer of about
       // 1032 bytes and stops at the document's closing brace.
       {"control word of 256 letters", Doc("\\" + Repeat("q", 256) + " word"), OnWineLoads(true),
@@ -616,7 +767,10 @@ TEST(RtfGuard, DocumentsAtTheLimitsLoadIntoTheControl) {
       {"style name of 512 bytes", Doc(StyleSheet("{\\s1 " + Repeat("S", 512) + ";}") + "style"),
        true, L"style"},
       // Wine's engine shows no text for tables nested this deep, but reads them.
-      {"table nesting 15", Doc("\\pard\\intbl\\itap15 nested\\nestcell\\cell\\row"), true, nullptr},
+      {"table nesting 15", Doc("\\pard\\intbl\\itap15 nested\\nestcell\\nestrow\\cell\\row"), true,
+       nullptr},
+      {"table nesting 64", Doc("\\pard\\intbl\\itap64 nested\\nestcell\\nestrow\\cell\\row"), true,
+       nullptr},
       {"WordPad-like", kWordPadLike, true, L"italic"},
       {"Word-like", kWordLike, true, L"Heading"},
       {"Japanese, code page 932", kJapanese, true, L"\u65E5\u672C"},
@@ -624,24 +778,57 @@ TEST(RtfGuard, DocumentsAtTheLimitsLoadIntoTheControl) {
   });
 }
 
-// Beyond the format's limits a document fails the pass on every engine. Beyond those of Wine's
-// engine, it fails the pass under Wine without reaching the engine; any other engine is given it,
-// and must survive it (a crash would end this process).
-TEST(RtfGuard, HostileDocumentsFailThePassOrLeaveTheEngineStanding) {
-  const std::optional<bool> beyondWines = OnWineLoads(false);
+// Documents that Wine's engine does not survive as they stand. Under Wine the guard hands the
+// engine a form that it survives and that shows what the document says, or fails the pass
+// without reaching the engine; any other engine is given the document as it is, and must survive
+// it (a crash would end this process).
+TEST(RtfGuard, HostileDocumentsAreMendedOrFailThePass) {
+  const std::optional<bool> mended = OnWineLoads(true);
+  const std::optional<bool> refused = OnWineLoads(false);
   ExpectLoads({
-      {"depth 100000", Doc(Nest(99999, "{", "x")), beyondWines, nullptr},
-      {"31 groups right after \\u", Doc(Repeat("\\u1234{x}", 31)), beyondWines, nullptr},
-      {"font name of 5000 bytes", Doc(FontTable("{\\f0 " + Repeat("A", 5000) + ";}")), beyondWines,
+      {"depth 100000", Doc(Nest(99999, "{", "x")), refused, nullptr},
+      {"\\bin payload of 100 braces", Doc("{\\pict\\bin100 " + Repeat("{", 100) + "}"), refused,
        nullptr},
+      {"31 groups right after \\u", Doc(Repeat("\\u1234{x}", 31) + "end"), mended, L"end"},
+      {"font name of 5000 bytes",
+       Doc(FontTable("{\\f0 " + Repeat("A", 5000) + ";}") + "\\f0 after"), mended, L"after"},
       {"style sheet read past its end into a long body",
-       Doc(StyleSheet("{\\s1 }") + Repeat("A", 5000) + ";"), beyondWines, nullptr},
-      {"\\bin payload of 100 braces", Doc("{\\pict\\bin100 " + Repeat("{", 100) + "}"), beyondWines,
+       Doc(StyleSheet("{\\s1 }") + Repeat("A", 5000) + ";"), mended, L"AAAA;"},
+      {"\\itap2147483647", Doc("\\pard\\intbl\\itap2147483647 a\\cell\\row"), mended, nullptr},
+      {"control word of 5000 letters", Doc("\\" + Repeat("a", 5000) + " after"), mended, L"after"},
+      {"parameter of 5000 digits", Doc("\\fs" + Repeat("1", 5000) + " after"), mended, L"after"},
+      {"font name split by \\: into runs under the limit",
+       "{\\rtf1\\ansi {\\fonttbl{\\f0 " + Repeat(Repeat("A", 500) + "\\:", 3) + ";}}\\f0 x}",
+       mended, L"x"},
+      {"font entry without \\f split by \\:",
+       "{\\rtf1\\fonttbl{" + Repeat("A", 323) + "\\:" + Repeat("A", 366) +
+           "\\:" + Repeat("A", 366) + ";}}after",
+       mended, nullptr},
+      {"style name split by \\:",
+       "{\\rtf1\\stylesheet{" + Repeat(Repeat("A", 345) + "\\:", 2) + Repeat("A", 345) + ";}}",
+       mended, nullptr},
+      {"\\: inside a \\uc2 skip", "{\\rtf1\\ansi \\uc2" + Repeat("\\u1234\\:{x}", 40) + "}", mended,
+       L"\u04D2x\u04D2x"},
+      {"four cells, two \\cellx",
+       "{\\rtf1\\ansi \\trowd\\cellx1000\\cellx2000" + Repeat("\\intbl c\\cell", 4) + "\\row}",
+       mended, L"c\tc\tc"},
+      {"three cells, one \\cellx without a value", "{\\rtf\\cellx\\intbl\\cell\\cell\\cell}",
+       mended, nullptr},
+      {"a row end right before a paragraph end", "{\\rtf1 \\intbl\\row\\par}", mended, nullptr},
+      {"a row of two cells, then a paragraph end",
+       Doc("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\par after"), mended,
+       L"a\tb"},
+      {"a row of four cells, then a paragraph end",
+       Doc("\\trowd\\cellx1000\\cellx2000\\cellx3000\\cellx4000\\intbl a\\cell b\\cell c\\cell "
+           "d\\cell\\row\\par"),
+       mended, L"a\tb\tc\td"},
+      {"\\nestcell at level 1",
+       "{\\rtf1 \\itap1 nn\\nestcell \\itap2 n\\nestrow\\cell\\cellx3000\\row }", refused, nullptr},
+      {"\\nestrow ending no cell of its level",
+       "{\\rtf\\itap2\\nestcell\\itap3{\\nestrow}{}\\nestcell\\cell\\cellx\\cellx}", refused,
        nullptr},
-      {"\\itap2147483647", Doc("\\pard\\intbl\\itap2147483647 a\\cell\\row"), beyondWines, nullptr},
-      // The format's limits
-      {"control word of 5000 letters", Doc("\\" + Repeat("a", 5000) + " x"), false, nullptr},
-      {"parameter of 5000 digits", Doc("\\fs" + Repeat("1", 5000) + " x"), false, nullptr},
+      {"40,000 characters in a cell",
+       Doc("\\trowd\\cellx1000\\intbl " + Repeat("x", 40000) + "\\cell\\row"), refused, nullptr},
   });
 }
 

@@ -1,0 +1,95 @@
+// Table rows as the rich-edit engine builds them from RTF, followed by the RTF guard so that no
+// row reaches the engine in a shape that it does not survive.
+//
+// Wine's engine keeps, for each nesting level, the cell boundaries that \cellx defines and the
+// cells that \cell (or \nestcell) has ended in the current row; with N definitions (N >= 1) the
+// cell N + 2 of a row makes it write past its array and crash, and a row end followed at once
+// by a paragraph end leaves it a paragraph that crashes it when it lays the text out. The guard
+// supplies a \cellx before every cell beyond the one that the engine takes without (so that a row
+// the engine survives is read as it reads it), and keeps such a paragraph out of the table.
+// The figures are in RtfGuard.cpp.
+//
+// The guard cannot always tell whether the engine reads a token: inside a destination that the
+// engine may skip, it may or may not. Every belief here is therefore kept on the side where a
+// mistake costs a needless \cellx or an empty paragraph out of place, never a crash: the cells of
+// a row are counted even where the engine may skip them, the definitions only where it surely
+// reads them, and the nesting level as the range of levels it may be at.
+//
+// Nested rows (\itapN above 1) crash the engine when their cells and rows come out of step with
+// the levels: a \nestcell or \nestrow at level 1, a \nestrow that ends a row without a cell, a
+// cell or row of an outer level while a nested row is still open. No rewriting gives such a
+// document a sense that the engine would show, so the guard refuses it: only nested rows in the
+// shape that the format describes, each \nestrow ending cells of its own level, are let through.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace vcl {
+
+class TTableRows {
+ public:
+  // Cell definitions to write before a token: count \cellx, at first, first + step, ...
+  struct TSupply {
+    uint32_t count = 0;
+    int64_t first = 0;
+    int64_t step = 0;
+  };
+
+  explicit TTableRows(uint32_t maxNesting);
+
+  // The words that set the paragraph's nesting level: \itapN, \intbl (at least 1), \pard (0).
+  // read: the engine surely reads the word.
+  void SetLevel(uint32_t level, bool read);
+  void InTable(bool read);
+  void Pard(bool read);
+  // \trowd and \cellxN.
+  void NewRowDefinition(bool read);
+  void DefineCell(int32_t boundary, bool read);
+  // \cell or \nestcell, \row or \nestrow: what to write before the word, which it counts as
+  // written.
+  [[nodiscard]] TSupply EndCell(bool read);
+  [[nodiscard]] TSupply EndRow(bool read);
+  // Whether a cell end or row end (nested: \nestcell, \nestrow) keeps the engine's nested rows
+  // in step; false: the engine would not survive the document. Called before EndCell and EndRow.
+  [[nodiscard]] bool CellInStep(bool nested, bool read);
+  [[nodiscard]] bool RowInStep(bool nested, bool read);
+  // The paragraph may be in a table: the engine lays its text out in a cell.
+  [[nodiscard]] bool MayBeInTable() const { return high_ > 0; }
+  // Something the engine surely inserts into the paragraph: text, a tab, a picture.
+  void Content() { rowEnded_ = false; }
+  // A paragraph end here must be kept out of the table: a row ended, and nothing surely went into
+  // the paragraph after it.
+  [[nodiscard]] bool ParagraphEndNeedsMending() const { return rowEnded_; }
+  // The nesting level that the last word set, to restore after a paragraph kept out.
+  [[nodiscard]] uint32_t LevelGuess() const { return guess_; }
+
+ private:
+  struct TLevel {
+    uint32_t definedAtLeast = 0;  // definitions that the engine surely has
+    uint32_t definedAtMost = 0;   // and that it may have
+    uint32_t cellsAtMost = 0;     // cells of the current row that it may have
+    int64_t last = 0;             // the last two boundaries surely defined, for those supplied
+    int64_t previous = 0;
+    uint8_t known = 0;  // how many of last and previous are known
+  };
+
+  [[nodiscard]] TSupply Supply(uint32_t from, uint32_t to, uint32_t cellsAfter, bool read);
+
+  // The level of the paragraph when the engine surely has one, else 0.
+  [[nodiscard]] uint32_t SureLevel(bool read) const;
+  // No nested row deeper than the level has a cell that no \nestrow ended.
+  [[nodiscard]] bool NoneOpenBelow(uint32_t level) const;
+
+  uint32_t maxNesting_;
+  std::unique_ptr<TLevel[]> levels_;  // [1, maxNesting_]
+  // Cells that \nestcell ended at each level >= 2 since the level's last \nestrow.
+  std::unique_ptr<uint32_t[]> openNestedCells_;
+  bool nestedInRow_ = false;  // the first level's current row holds a nested row
+  uint32_t low_ = 0;          // the range of levels the paragraph may be at
+  uint32_t high_ = 0;
+  uint32_t guess_ = 0;
+  bool rowEnded_ = false;
+};
+
+}  // namespace vcl
