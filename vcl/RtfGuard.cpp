@@ -104,7 +104,9 @@ TRtfLimits NoRtfLimits() {
 // - Control symbols: the engine reads \: as the text ":" (in the body, in names, in the skip),
 //   \~ as U+00A0, \_ as U+2011; the other 199 it ignores, and each ends a name run and the skip.
 //   A NUL byte is a space to it (text, a name byte, a control word's delimiter).
-// - \' that two hex digits do not follow: the engine stops there, and the pass fails (-14).
+// - \' that two hex digits do not follow: the engine stops there, and the pass fails (-14);
+//   inside a nested row left open ("{\*\nesttableprops\trowd\cellx1000\'{x") it exhausts its
+//   stack. The guard refuses the document there: it shows as text, as the engine would have it.
 // - Font and style names: 1035 bytes load, 1036 overwrite the reader's return address with
 //   bytes of the document (execute fault at 0x41414141 for a name of "A"s). The engine copies
 //   a run of name text into a stack buffer without a bound; a control word, a tab, a control
@@ -132,6 +134,8 @@ TRtfLimits NoRtfLimits() {
 //   dropped, and cell N + 2 crashes; a row without definitions takes any number. A row end
 //   followed by a paragraph end before anything goes into the new paragraph crashes the engine
 //   when it lays the text out (RtfTableRows.cpp).
+// - A row keeps at most 63 \cellx definitions: 64 cells load, 65 crash, whatever the
+//   definitions (70 \cellx and 70 cells crash too).
 // - Nested rows out of step with their levels crash the engine: "\itap1 nn\nestcell \itap2
 //   n\nestrow\cell\cellx3000\row" exhausts its stack, "\itap2\nestcell\itap3{\nestrow}{}
 //   \nestcell\cell\cellx\cellx" writes to address 40 (RtfTableRows.h says what is let through).
@@ -365,10 +369,9 @@ void TRtfGuard::EndHex(uint8_t high, uint8_t low) {
   if (h < 0 || l < 0) {
     if (dropDepth_ > 0) return;  // the engine never sees it
     if (limits_.CanonicalForm) {
-      // The engine stops reading here and reports an error: it is given the same bytes, and
-      // nothing after them.
-      Emit(token_);
-      stopped_ = true;
+      // The engine stops reading here and fails the pass, so the document shows as text either
+      // way; but where it stops inside a nested row, it crashes first.
+      Fail(TRtfViolation::BrokenHexEscape);
       return;
     }
     // The engine takes both bytes and ends whatever it was reading; inside a table we cannot
@@ -700,6 +703,7 @@ void TRtfGuard::ActOnControlWord() {
 // cells that have none.
 void TRtfGuard::ActOnTableWord(bool hasParameter, int32_t parameter) {
   const bool read = Certain();
+  const bool nested = wordStart_[0] == 'n';  // \nestcell, \nestrow
   TTableRows::TSupply supply;
   switch (word_) {
     case TWord::InTable:
@@ -726,19 +730,27 @@ void TRtfGuard::ActOnTableWord(bool hasParameter, int32_t parameter) {
       rows_->DefineCell(parameter, read);
       return;
     case TWord::Cell:
-      if (!rows_->CellInStep(wordStart_[0] == 'n', read)) {
+      if (!rows_->CellInStep(nested, read)) {
         Fail(TRtfViolation::TableRowsOutOfStep);
         return;
       }
-      supply = rows_->EndCell(read);
+      if (!rows_->CellFits(nested)) {
+        Fail(TRtfViolation::TooManyCells);
+        return;
+      }
+      supply = rows_->EndCell(nested, read);
       if (read) rows_->Content();
       break;
     case TWord::Row:
-      if (!rows_->RowInStep(wordStart_[0] == 'n', read)) {
+      if (!rows_->RowInStep(nested, read)) {
         Fail(TRtfViolation::TableRowsOutOfStep);
         return;
       }
-      supply = rows_->EndRow(read);
+      if (!rows_->RowFits(nested)) {
+        Fail(TRtfViolation::TooManyCells);
+        return;
+      }
+      supply = rows_->EndRow(nested, read);
       break;
     default:
       return;

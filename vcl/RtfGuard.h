@@ -16,7 +16,8 @@
 // an empty paragraph right after a table row kept out of the table. Nothing after the document's
 // outermost group is handed over: the engine reads no further. What is left refused is what no
 // rewriting can keep: groups nested deeper than the engine's stack, nested table rows out of step
-// with their levels, and a paragraph in a table cell too long for the engine to lay out.
+// with their levels, a table row of more than 64 cells, and a paragraph in a table cell too long
+// for the engine to lay out.
 //
 // An engine whose reading was never measured is handed the document's bytes as they are, and the
 // guard refuses only what breaks the limits that it is given.
@@ -86,7 +87,9 @@ enum class TRtfViolation : uint8_t {
   TableMalformed,       // a font table or style sheet that the engine would read past its end
   TableNestingTooDeep,  // \itapN above the limit
   TableRowsOutOfStep,   // nested cells and rows that do not match their levels
+  TooManyCells,         // a table row of more cells than the engine holds
   CellTextTooLong,      // a paragraph in a table cell too long for the engine to lay out
+  BrokenHexEscape,      // \' without two hex digits, where the engine stops and fails the pass
 };
 
 // What the canonical form changed, one bit each. The first ones keep the engine's reading as it

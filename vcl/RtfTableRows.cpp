@@ -8,13 +8,16 @@ namespace {
 
 // The engine's boundaries for a row without definitions: a cell every 2000 twips.
 constexpr int64_t kDefaultCellWidth = 2000;
+// The engine keeps this many definitions of a row and ignores the rest; it takes one cell more.
+constexpr uint32_t kMostDefinitions = 63;
 
 }  // namespace
 
 TTableRows::TTableRows(uint32_t maxNesting)
     : maxNesting_(std::max<uint32_t>(maxNesting, 1)),
       levels_(std::make_unique<TLevel[]>(maxNesting_ + 1)),
-      openNestedCells_(std::make_unique<uint32_t[]>(maxNesting_ + 1)) {}
+      openNestedCells_(std::make_unique<uint32_t[]>(maxNesting_ + 1)),
+      nestedDefined_(std::make_unique<bool[]>(maxNesting_ + 1)) {}
 
 uint32_t TTableRows::SureLevel(bool read) const {
   return read && low_ == high_ ? low_ : 0;
@@ -22,8 +25,13 @@ uint32_t TTableRows::SureLevel(bool read) const {
 
 bool TTableRows::NoneOpenBelow(uint32_t level) const {
   for (uint32_t l = std::max<uint32_t>(level + 1, 2); l <= maxNesting_; ++l)
-    if (openNestedCells_[l] != 0) return false;
+    if (openNestedCells_[l] != 0 || nestedDefined_[l]) return false;
   return true;
+}
+
+// A nested level that has definitions has a row open for the engine, which only \nestrow ends.
+void TTableRows::MarkNestedDefined() {
+  for (uint32_t l = std::max<uint32_t>(low_, 2); l <= high_; ++l) nestedDefined_[l] = true;
 }
 
 bool TTableRows::CellInStep(bool nested, bool read) {
@@ -40,6 +48,7 @@ bool TTableRows::RowInStep(bool nested, bool read) {
   const uint32_t level = SureLevel(read);
   if (level < 2 || openNestedCells_[level] == 0 || !NoneOpenBelow(level)) return false;
   openNestedCells_[level] = 0;
+  nestedDefined_[level] = false;
   return true;
 }
 
@@ -71,6 +80,7 @@ void TTableRows::Pard(bool read) {
 
 // Definitions apply to the paragraph's level, or to the first when it is in no table.
 void TTableRows::NewRowDefinition(bool read) {
+  MarkNestedDefined();
   const uint32_t from = std::max<uint32_t>(low_, 1);
   const uint32_t to = std::max<uint32_t>(high_, 1);
   for (uint32_t l = from; l <= to; ++l) {
@@ -84,6 +94,7 @@ void TTableRows::NewRowDefinition(bool read) {
 }
 
 void TTableRows::DefineCell(int32_t boundary, bool read) {
+  MarkNestedDefined();
   const uint32_t from = std::max<uint32_t>(low_, 1);
   const uint32_t to = std::max<uint32_t>(high_, 1);
   for (uint32_t l = from; l <= to; ++l) {
@@ -98,48 +109,76 @@ void TTableRows::DefineCell(int32_t boundary, bool read) {
   }
 }
 
-TTableRows::TSupply TTableRows::EndCell(bool read) {
+TTableRows::TSpan TTableRows::SpanOf(bool nested, bool read) const {
+  if (!nested) return {1, 1, read && low_ >= 1};
+  return {std::max<uint32_t>(low_, 2), std::max<uint32_t>(high_, 2),
+          read && low_ == high_ && low_ >= 2};
+}
+
+uint32_t TTableRows::MostCells() const {
+  return kMostDefinitions + (nestedInRow_ ? 0 : 1);
+}
+
+bool TTableRows::CellFits(bool nested) const {
+  const TSpan span = SpanOf(nested, false);
+  for (uint32_t l = span.from; l <= span.to; ++l)
+    if (levels_[l].definedAtMost > 0 && levels_[l].cellsAtMost >= MostCells()) return false;
+  return true;
+}
+
+bool TTableRows::RowFits(bool nested) const {
+  const TSpan span = SpanOf(nested, false);
+  for (uint32_t l = span.from; l <= span.to; ++l)
+    if (levels_[l].definedAtMost > 0 && levels_[l].cellsAtMost > MostCells()) return false;
+  return true;
+}
+
+TTableRows::TSupply TTableRows::EndCell(bool nested, bool read) {
   // A paragraph in no table: the engine ignores the cell. One that may be in one counts it at
   // every level it may be at.
   if (high_ == 0) return {};
-  const TSupply supply = Supply(std::max<uint32_t>(low_, 1), high_, 1, read);
-  for (uint32_t l = std::max<uint32_t>(low_, 1); l <= high_; ++l)
+  const TSpan span = SpanOf(nested, read);
+  const TSupply supply = Supply(span, 1);
+  for (uint32_t l = span.from; l <= span.to; ++l)
     if (levels_[l].cellsAtMost < UINT32_MAX) ++levels_[l].cellsAtMost;
   return supply;
 }
 
-TTableRows::TSupply TTableRows::EndRow(bool read) {
+TTableRows::TSupply TTableRows::EndRow(bool nested, bool read) {
   // A row end outside any table still ends the row that the first level has open.
-  const uint32_t from = std::max<uint32_t>(low_, 1);
-  const uint32_t to = std::max<uint32_t>(high_, 1);
-  const TSupply supply = Supply(from, to, 0, read);
+  const TSpan span = SpanOf(nested, read);
+  const TSupply supply = Supply(span, 0);
   if (low_ <= 1) rowEnded_ = true;
-  for (uint32_t l = from; l <= to; ++l) {
+  for (uint32_t l = span.from; l <= span.to; ++l) {
     TLevel& level = levels_[l];
     // Only a row end that the engine surely reads, at a level that is sure, starts the count of
     // cells again. A nested level also forgets its definitions: the next nested row has its own.
-    if (read && from == to && low_ >= 1) {
+    if (span.sure) {
       level.cellsAtMost = 0;
       if (l >= 2) level = TLevel{};
     } else if (l >= 2) {
       level.definedAtLeast = 0;
     }
+  }
+  if (!nested) {
     // The first level keeps its definitions for the next row, unless the row held nested rows:
     // then the engine starts the next one without them ("\row\cellx1000" and three cells crash
     // it there).
-    if (l == 1 && nestedInRow_) {
-      level.definedAtLeast = 0;
-      level.known = 0;
+    if (nestedInRow_) {
+      levels_[1].definedAtLeast = 0;
+      levels_[1].known = 0;
     }
+    nestedInRow_ = false;
   }
-  if (from == 1) nestedInRow_ = false;
   return supply;
 }
 
 // The definitions to supply so that every level the paragraph may be at has one for each of its
 // cells but the last, cellsAfter more counted: none where the engine surely has no definition (it
 // then makes its own).
-TTableRows::TSupply TTableRows::Supply(uint32_t from, uint32_t to, uint32_t cellsAfter, bool read) {
+TTableRows::TSupply TTableRows::Supply(TSpan span, uint32_t cellsAfter) {
+  const uint32_t from = span.from;
+  const uint32_t to = span.to;
   uint32_t needed = 0;
   for (uint32_t l = from; l <= to; ++l) {
     const TLevel& level = levels_[l];
@@ -147,7 +186,9 @@ TTableRows::TSupply TTableRows::Supply(uint32_t from, uint32_t to, uint32_t cell
     const uint64_t cells = uint64_t{level.cellsAtMost} + cellsAfter;
     // The engine takes one cell beyond its definitions (and drops its text): only from the
     // second one on does it need more.
-    const uint64_t allowed = uint64_t{level.definedAtLeast} + 1;
+    // Not in a row that holds nested rows: there a cell without its definition crashes it.
+    const uint64_t allowed =
+        uint64_t{std::min(level.definedAtLeast, kMostDefinitions)} + (nestedInRow_ ? 0 : 1);
     if (cells > allowed)
       needed = std::max<uint32_t>(
           needed, static_cast<uint32_t>(std::min<uint64_t>(cells - allowed, 1u << 20)));
@@ -169,7 +210,7 @@ TTableRows::TSupply TTableRows::Supply(uint32_t from, uint32_t to, uint32_t cell
     TLevel& level = levels_[l];
     level.definedAtMost = static_cast<uint32_t>(
         std::min<uint64_t>(uint64_t{level.definedAtMost} + needed, UINT32_MAX));
-    if (read && from == to) {
+    if (span.sure) {
       level.definedAtLeast += needed;
       level.previous = needed > 1 ? supply.first + (needed - 2) * supply.step : level.last;
       level.last = supply.first + (needed - 1) * supply.step;

@@ -6,7 +6,9 @@
 // cell N + 2 of a row makes it write past its array and crash, and a row end followed at once
 // by a paragraph end leaves it a paragraph that crashes it when it lays the text out. The guard
 // supplies a \cellx before every cell beyond the one that the engine takes without (so that a row
-// the engine survives is read as it reads it), and keeps such a paragraph out of the table.
+// the engine survives is read as it reads it; in a row that holds nested rows, before every cell
+// without one: "\cellx1000\cellx2000", two cells, a nested row and a third cell crash it), and
+// keeps such a paragraph out of the table.
 // The figures are in RtfGuard.cpp.
 //
 // The guard cannot always tell whether the engine reads a token: inside a destination that the
@@ -17,9 +19,11 @@
 //
 // Nested rows (\itapN above 1) crash the engine when their cells and rows come out of step with
 // the levels: a \nestcell or \nestrow at level 1, a \nestrow that ends a row without a cell, a
-// cell or row of an outer level while a nested row is still open. No rewriting gives such a
-// document a sense that the engine would show, so the guard refuses it: only nested rows in the
-// shape that the format describes, each \nestrow ending cells of its own level, are let through.
+// cell or row of an outer level while a nested row is still open (it has cells, or definitions:
+// "\itap3 {\*\nesttableprops\trowd\cellx500}" and then a row of level 2 exhaust its stack). No
+// rewriting gives such a document a sense that the engine would show, so the guard refuses it: only
+// nested rows in the shape that the format describes, each \nestrow ending cells of its own level,
+// are let through.
 #pragma once
 
 #include <cstdint>
@@ -46,13 +50,19 @@ class TTableRows {
   // \trowd and \cellxN.
   void NewRowDefinition(bool read);
   void DefineCell(int32_t boundary, bool read);
-  // \cell or \nestcell, \row or \nestrow: what to write before the word, which it counts as
-  // written.
-  [[nodiscard]] TSupply EndCell(bool read);
-  [[nodiscard]] TSupply EndRow(bool read);
+  // \cell or \nestcell (nested), \row or \nestrow: what to write before the word, which it
+  // counts as written. \cell and \row end the first level's cell and row, at whatever level the
+  // paragraph is; \nestcell and \nestrow those of the paragraph's level.
+  [[nodiscard]] TSupply EndCell(bool nested, bool read);
+  [[nodiscard]] TSupply EndRow(bool nested, bool read);
   // Whether a cell end or row end (nested: \nestcell, \nestrow) keeps the engine's nested rows
   // in step; false: the engine would not survive the document. Called before EndCell and EndRow.
   [[nodiscard]] bool CellInStep(bool nested, bool read);
+  // Whether the engine holds another cell in the row, or the row as it ends: it keeps 63
+  // definitions, and a row that has any and more than 64 cells crashes it (one without
+  // definitions takes any number; nested rows get their definitions at their end).
+  [[nodiscard]] bool CellFits(bool nested) const;
+  [[nodiscard]] bool RowFits(bool nested) const;
   [[nodiscard]] bool RowInStep(bool nested, bool read);
   // The paragraph may be in a table: the engine lays its text out in a cell.
   [[nodiscard]] bool MayBeInTable() const { return high_ > 0; }
@@ -74,17 +84,29 @@ class TTableRows {
     uint8_t known = 0;  // how many of last and previous are known
   };
 
-  [[nodiscard]] TSupply Supply(uint32_t from, uint32_t to, uint32_t cellsAfter, bool read);
+  // The levels that a cell or row end applies to; sure: the engine surely reads the word, at a
+  // level that is sure.
+  struct TSpan {
+    uint32_t from = 1;
+    uint32_t to = 1;
+    bool sure = false;
+  };
+  [[nodiscard]] TSpan SpanOf(bool nested, bool read) const;
+  [[nodiscard]] uint32_t MostCells() const;
+  [[nodiscard]] TSupply Supply(TSpan span, uint32_t cellsAfter);
 
   // The level of the paragraph when the engine surely has one, else 0.
   [[nodiscard]] uint32_t SureLevel(bool read) const;
   // No nested row deeper than the level has a cell that no \nestrow ended.
   [[nodiscard]] bool NoneOpenBelow(uint32_t level) const;
+  void MarkNestedDefined();
 
   uint32_t maxNesting_;
   std::unique_ptr<TLevel[]> levels_;  // [1, maxNesting_]
   // Cells that \nestcell ended at each level >= 2 since the level's last \nestrow.
   std::unique_ptr<uint32_t[]> openNestedCells_;
+  // Nested levels with definitions (\trowd, \cellx) since the level's last \nestrow.
+  std::unique_ptr<bool[]> nestedDefined_;
   bool nestedInRow_ = false;  // the first level's current row holds a nested row
   uint32_t low_ = 0;          // the range of levels the paragraph may be at
   uint32_t high_ = 0;

@@ -45,6 +45,7 @@ struct HostileCase {
   Box box = Box::NoneOrReadFailure;
   std::optional<std::wstring> shown;  // the editor's whole text, when it is certain
   std::optional<std::wstring> shownStart;
+  std::optional<std::wstring> shownPart;  // text that the editor shows somewhere
   std::optional<int> lineCount;
   std::optional<size_t> textLength;
 };
@@ -174,8 +175,12 @@ TEST_P(HostileDocumentTest, LeavesTheProgramWorkingAndTheDocumentUntouched) {
     EXPECT_EQ(SendTo(parts.editor, WM_GETTEXTLENGTH), 0) << "a failed load left text behind";
   }
   EXPECT_EQ(SendTo(parts.editor, EM_GETLIMITTEXT), OwnTextLimit()) << "text limit";
-  if (c.shown || c.shownStart) {
+  if (c.shown || c.shownStart || c.shownPart) {
     const std::wstring text = EditorText(parts.editor);
+    if (c.shownPart) {
+      EXPECT_NE(text.find(*c.shownPart), std::wstring::npos)
+          << "\"" << Utf8(*c.shownPart) << "\" not in \"" << Utf8(text.substr(0, 200)) << "\"";
+    }
     if (c.shown) {
       EXPECT_EQ(Utf8(text), Utf8(*c.shown));
     }
@@ -255,6 +260,41 @@ std::vector<HostileCase> HostileCases() {
        .content = Fixed("{\\rtf1\\fs" + Bytes(5000, '9') + " text}")},
       {.name = "FontNameOf5000Bytes",
        .content = Fixed("{\\rtf1{\\fonttbl{\\f0 " + Bytes(5000, 'A') + ";}}\\f0 text}")},
+      // Shapes that Wine's engine reads otherwise than a tokenizer would, and does not survive:
+      // they load as what they say.
+      {.name = "FontNameSplitByTextSymbols",
+       .content = Fixed("{\\rtf1\\ansi {\\fonttbl{\\f0 " + Repeat(Bytes(500, 'A') + "\\:", 3) +
+                        ";}}\\f0 x}"),
+       .box = Box::None,
+       .shown = L"x"},
+      {.name = "TextSymbolsInsideTheUnicodeSkip",
+       .content = Fixed("{\\rtf1\\ansi \\uc2" + Repeat("\\u1234\\:{x}", 40) + "}"),
+       .box = Box::None,
+       .shownStart =
+           [] {
+             std::wstring text;
+             for (int i = 0; i < 40; ++i) text += L"\u04D2x";
+             return text;
+           }()},
+      {.name = "MoreCellsThanDefinitions",
+       .content = Fixed("{\\rtf1\\ansi \\trowd\\cellx1000\\cellx2000" +
+                        Repeat("\\intbl c\\cell", 4) + "\\row}"),
+       .box = Box::None,
+       .shownPart = L"c\tc\tc"},
+      {.name = "RowEndRightBeforeParagraphEnd",
+       .content = Fixed("{\\rtf1 \\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\par}"),
+       .box = Box::None,
+       .shownPart = L"a\tb"},
+      // Shapes that no rewriting keeps: shown as text.
+      {.name = "NestedRowsOutOfStep",
+       .content = Fixed("{\\rtf1 \\itap1 nn\\nestcell \\itap2 n\\nestrow\\cell\\cellx3000\\row }"),
+       .box = Box::None,
+       .shownStart = L"{\\rtf1 \\itap1 nn"},
+      {.name = "LongTextInATableCell",
+       .content =
+           Fixed("{\\rtf1\\ansi \\trowd\\cellx1000\\intbl " + Bytes(40'000, 'x') + "\\cell\\row}"),
+       .box = Box::None,
+       .shownStart = L"{\\rtf1\\ansi \\trowd"},
       // Embedded objects, pictures and fields
       {.name = "EmbeddedObject",
        .content = Fixed("{\\rtf1 before {\\object\\objemb{\\*\\objclass Package}\\objw100\\objh100"

@@ -22,6 +22,10 @@ const char* ViolationName(vcl::TRtfViolation violation) {
       return "table nesting too deep";
     case vcl::TRtfViolation::TableRowsOutOfStep:
       return "nested rows out of step";
+    case vcl::TRtfViolation::TooManyCells:
+      return "too many cells";
+    case vcl::TRtfViolation::BrokenHexEscape:
+      return "broken \\' escape";
     case vcl::TRtfViolation::CellTextTooLong:
       return "cell text too long";
     default:

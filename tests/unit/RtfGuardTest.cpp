@@ -42,6 +42,10 @@ const char* NameOf(TRtfViolation v) {
       return "TableNestingTooDeep";
     case TRtfViolation::TableRowsOutOfStep:
       return "TableRowsOutOfStep";
+    case TRtfViolation::TooManyCells:
+      return "TooManyCells";
+    case TRtfViolation::BrokenHexEscape:
+      return "BrokenHexEscape";
     case TRtfViolation::CellTextTooLong:
       return "CellTextTooLong";
   }
@@ -337,9 +341,16 @@ TEST(RtfGuard, WineLimits) {
            vcl::kRewroteHeaderTable},
           {"entries with and without groups mixed", Doc("{\\fonttbl\\f0 A;{\\f1 B;}}"),
            TRtfViolation::None, vcl::kRewroteHeaderTable},
+          // The engine stops at a \\' without hex digits and fails the pass.
           {"\\' without hex digits in a font table", Doc(FontTable("{\\f0 A\\'{{;}")),
-           TRtfViolation::None},
-          {"\\' without hex digits in the body", Doc("a\\'zzb"), TRtfViolation::None},
+           TRtfViolation::BrokenHexEscape},
+          {"\\' without hex digits in the body", Doc("a\\'zzb"), TRtfViolation::BrokenHexEscape},
+          {"\\' without hex digits in an open nested row",
+           Doc("\\pard\\intbl\\itap1 a\\cell\\pard\\intbl\\itap2 "
+               "b\\nestcell{\\*\\nesttableprops\\trowd"
+               "\\cellx1000\\'{x\\cellx2000\\nestrow}\\pard\\intbl\\itap1 \\cell\\row"),
+           TRtfViolation::BrokenHexEscape},
+          {"\\' cut short by the end of the document", "{\\rtf1 a\\'4", TRtfViolation::None},
           // Table nesting: the engine's time grows with the square of the level, and it crashes
           // at about a million: a level above 64 is written as 64.
           {"\\itap64", Doc("\\pard\\intbl\\itap64 a\\nestcell\\nestrow\\cell\\row"),
@@ -446,6 +457,43 @@ TEST(RtfGuard, WineLimits) {
                "\\cellx6000\\row\\cellx1000\\pard\\intbl c0\\cell\\intbl c1\\cell\\intbl "
                "c2\\cell\\row"),
            TRtfViolation::None, vcl::kRewroteCells},
+          {"a cell without its definition after a nested row",
+           Doc("\\pard\\intbl\\itap1 \\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell"
+               "\\pard\\intbl\\itap2 c\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}"
+               "{\\nonesttables \\par}\\pard\\intbl\\itap1 \\cell\\row"),
+           TRtfViolation::None, vcl::kRewroteCells},
+          {"a nested level's definitions left open",
+           Doc("\\pard\\intbl\\itap1 a\\cell\\pard\\intbl\\itap2 b\\nestcell\\pard\\intbl\\itap3 "
+               "{\\*\\nesttableprops\\trowd\\cellx500}\\pard\\intbl\\itap2 \\nestcell{\\*"
+               "\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\pard\\intbl\\itap1 "
+               "\\cell\\row"),
+           TRtfViolation::TableRowsOutOfStep},
+          // The engine keeps 63 definitions of a row, and takes one cell more.
+          {"64 cells, 63 \\cellx",
+           Doc("\\trowd" + Repeat("\\cellx100", 63) + "\\intbl " + Repeat("c\\cell ", 64) +
+               "\\row"),
+           TRtfViolation::None},
+          {"64 cells, 62 \\cellx",
+           Doc("\\trowd" + Repeat("\\cellx100", 62) + "\\intbl " + Repeat("c\\cell ", 64) +
+               "\\row"),
+           TRtfViolation::None, vcl::kRewroteCells},
+          {"65 cells, 64 \\cellx",
+           Doc("\\trowd" + Repeat("\\cellx100", 64) + "\\intbl " + Repeat("c\\cell ", 65) +
+               "\\row"),
+           TRtfViolation::TooManyCells},
+          {"65 cells without \\cellx", Doc("\\trowd\\intbl " + Repeat("c\\cell ", 65) + "\\row"),
+           TRtfViolation::None},
+          {"\\cell ends the first level's cell, at a nested level too",
+           Doc("\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\pard\\intbl\\itap2 "
+               "inner\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}{\\nonesttables "
+               "\\par}"
+               "outer\\cell\\row"),
+           TRtfViolation::None, vcl::kRewroteCells},
+          {"a nested row of 65 cells with definitions at its end",
+           Doc("\\pard\\intbl\\itap1 a\\cell\\pard\\intbl\\itap2 " + Repeat("\\nestcell", 65) +
+               "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\pard\\intbl\\itap1 "
+               "\\cell\\row"),
+           TRtfViolation::TooManyCells},
           // The engine's time for a paragraph in a cell grows with the square of its length.
           {"2048 characters in a cell",
            Doc("\\trowd\\cellx1000\\intbl " + Repeat("x", 2048) + "\\cell\\row"),

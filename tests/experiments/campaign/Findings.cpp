@@ -41,7 +41,7 @@ std::string ReasonLine(const TCheck& check, const std::string& how) {
 
 std::string SignatureOf(const TCheck& check, const std::string& document) {
   switch (check.verdict.finding) {
-    case TFindingClass::Unsafe:
+    case TFindingClass::Mended:
       return KindOf(check.engine.report, false);
     case TFindingClass::Refused: {
       // Which of the guard's limits the document breaks (a refusal of a late chunk can come back

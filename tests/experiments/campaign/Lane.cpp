@@ -89,7 +89,7 @@ TCheck TLane::Check(const std::string& document, bool withProgram, uint64_t numb
   if (check.verdict.finding == TFindingClass::Refused)
     check.notes += "; " + SignatureOf(check, document);
   const bool failed = IsFailureOfRtfView(check.verdict.finding);
-  const bool unsafe = check.verdict.finding == TFindingClass::Unsafe;
+  const bool mended = check.verdict.finding == TFindingClass::Mended;
   bool repeatedAlone = true;
   std::string before;  // the documents that RtfView's host had loaded before this one
   for (size_t i = 0; i + 1 < history_.size(); ++i) {
@@ -103,7 +103,7 @@ TCheck TLane::Check(const std::string& document, bool withProgram, uint64_t numb
     check.notes += "; alone: " + DescribeView(alone.report);
     repeatedAlone = IsFailureOfRtfView(Judge(alone, check.engine).finding);
   }
-  if ((failed || unsafe || withProgram) && !settings_.program.empty()) {
+  if ((failed || mended || withProgram) && !settings_.program.empty()) {
     check.programRan = true;
     check.program =
         RunProgramOn(settings_.program, programDirectory_, document, settings_.deadline);
@@ -112,7 +112,7 @@ TCheck TLane::Check(const std::string& document, bool withProgram, uint64_t numb
   const bool programFailed =
       check.programRan && (check.program.kind == TProgramOutcome::TKind::Crashed ||
                            check.program.kind == TProgramOutcome::TKind::Hung);
-  if (programFailed && (failed || unsafe)) {
+  if (programFailed && (failed || mended)) {
     // The real program has the last word: some of the engine's failures (its recursion through
     // tables among them) come and go with what the process did before, and a heap that the host
     // found damaged is a crash where the program crashes on it.

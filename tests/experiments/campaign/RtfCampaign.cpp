@@ -12,7 +12,7 @@
 //   RtfCampaign seeds                    the seed documents
 //
 // Families: bytes, tokens, groups, words, names, unicode, tables, cut, or all (the default).
-// --fail-on takes finding classes (crash, hang, heap, carried, unsafe, refused, differs, format,
+// --fail-on takes finding classes (crash, hang, heap, carried, mended, refused, differs, format,
 // accepted); a broken tool always fails the run.
 #include <windows.h>
 

@@ -54,7 +54,7 @@ std::string DescribeEnd(const THostReport& r) {
 
 const char* NameOf(TFindingClass finding) {
   static const char* const kNames[kFindingClassCount] = {
-      "none",    "crash",   "hang",   "heap",     "carried", "unsafe",
+      "none",    "crash",   "hang",   "heap",     "carried", "mended",
       "refused", "differs", "format", "accepted", "broken"};
   return kNames[static_cast<int>(finding)];
 }
@@ -103,7 +103,7 @@ TVerdict Judge(const TShown& view, const TShown& engine) {
   if (engine.report.kind == THostReport::TKind::Broken) return {TFindingClass::Broken, both};
   const bool viewRtf = ShownAsRtf(view.report);
   if (!Survived(engine.report))
-    return {viewRtf ? TFindingClass::Unsafe : TFindingClass::None, both};
+    return {viewRtf ? TFindingClass::Mended : TFindingClass::None, both};
   const bool engineRtf = ShownAsRtf(engine.report);
   // The same text both ways is no difference a reader could see: an empty document, say, which
   // the engine takes for RTF or not depending on what it read before in the same process.

@@ -27,7 +27,8 @@ enum class TFindingClass : uint8_t {
   Hang,      // RtfView's side missed the deadline
   Heap,      // RtfView's side finished, but a heap of its process is damaged
   Carried,   // RtfView's side failed only after other documents: one of them harmed it unseen
-  Unsafe,    // RtfView gave the engine, as RTF, a document that crashes the bare engine
+  Mended,    // RtfView shows as RTF, in the guard's form, a document that the bare engine
+             // does not survive
   Refused,   // the bare engine shows the document as RTF, RtfView shows plain text
   Differs,   // both show RTF, with different text
   Format,    // both show RTF with the same text, but the control's RTF differs
