@@ -813,20 +813,28 @@ void TRtfGuard::OnClose() {
     --dropDepth_;
     return;
   }
-  if (reader_->Reading() && !ReadByTable(THeaderTableReader::TToken::Close)) return;
+  const bool inTable = reader_->Reading();
+  if (inTable && !ReadByTable(THeaderTableReader::TToken::Close)) return;
+  // The brace that ends a font table or style sheet is the table reader's: the engine does not
+  // look at it for the document's end. A table in the document's own group ("{\rtf1\fonttbl
+  // {\f0 A;}}") leaves the engine at level 0 reading on, until a brace closes a group there.
+  const bool tableEnded = inTable && !reader_->Reading();
   skipWindow_ = 0;
   fallbackLeft_ = 0;
   starPending_ = false;
   EndDoubleByte();
   Emit("}");
-  if (depth_ == 0) return;
+  if (depth_ == 0) {
+    if (limits_.CanonicalForm) ended_ = true;
+    return;
+  }
   // The format goes back to what it was outside the group: text after it is a new run if the
   // group changed it.
   if (depth_ >= 64 || (formatChangedAt_ >> depth_) & 1) runs_.Break();
   if (hiddenFrom_ == depth_) hiddenFrom_ = 0;
   --depth_;
   if (depth_ < std::size(savedUnicodeSkip_)) unicodeSkip_ = savedUnicodeSkip_[depth_];
-  if (depth_ == 0) ended_ = true;
+  if (depth_ == 0 && !(tableEnded && limits_.CanonicalForm)) ended_ = true;
 }
 
 // A byte of text: as it stands, written as \'hh, one of the control symbols that the engine reads

@@ -519,6 +519,54 @@ TEST(RtfGuard, WineLimits) {
       });
 }
 
+// What the engine is given: the guard's form of the document, whole and in chunks of every size
+// (ExpectVerdicts checks that the chunks give the same form).
+TEST(RtfGuard, CanonicalFormSaysWhatTheEngineReads) {
+  struct TFormCase {
+    const char* name;
+    std::string document;
+    std::string form;
+  };
+  const std::vector<TFormCase> cases = {
+      {"ordinary RTF as it stands", "{\\rtf1\\ansi {\\b bold}\\par\r\nx}",
+       "{\\rtf1\\ansi {\\b bold}\\par\r\nx}"},
+      {"\\: as the text that the engine reads", "{\\rtf1 a\\:b}", "{\\rtf1 a:b}"},
+      {"a NUL byte as the space that the engine reads", std::string("{\\rtf1 a\0b\\b\0c}", 15),
+       "{\\rtf1 a b\\b c}"},
+      {"a \\uN skip ended before a group", "{\\rtf1\\uc2 \\u1234\\:{x}}",
+       "{\\rtf1\\uc2 \\u1234:\\inert {x}}"},
+      {"a parameter too long, as the 32-bit value that the engine takes",
+       "{\\rtf1 \\fs" + Repeat("1", 300) + " x}", "{\\rtf1 \\fs-954437177 x}"},
+      {"a control word too long, cut", "{\\rtf1 \\" + Repeat("a", 300) + " x}",
+       "{\\rtf1 \\" + Repeat("a", 256) + " x}"},
+      {"a name too long, cut", "{\\rtf1{\\fonttbl{\\f0 " + Repeat("A", 600) + ";}}x}",
+       "{\\rtf1{\\fonttbl{\\f0 " + Repeat("A", 512) + ";}}x}"},
+      {"a style entry given its semicolon", "{\\rtf1{\\stylesheet{\\s1 Name}}x}",
+       "{\\rtf1{\\stylesheet{\\s1 Name;}}x}"},
+      {"a definition for the cell beyond the one the engine takes without",
+       "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell c\\cell d\\cell\\row}",
+       "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell c\\cell d\\cellx3000 "
+       "\\cell\\row}"},
+      {"an empty paragraph after a row kept out of the table", "{\\rtf1 \\intbl\\row\\par}",
+       "{\\rtf1 \\intbl\\row\\intbl0 \\par\\intbl }"},
+      {"a nesting level above 64 as 64",
+       "{\\rtf1 \\intbl\\itap100 a\\nestcell\\nestrow\\cell\\row}",
+       "{\\rtf1 \\intbl\\itap64 a\\nestcell\\nestrow\\cell\\row}"},
+      {"nothing after the document's end", "{\\rtf1 a}{\\b more}\\par", "{\\rtf1 a}"},
+      // The brace that ends a table is its reader's: the engine reads on at level 0, to the end
+      // of the next group there.
+      {"a font table in the document's own group", "{\\rtf1\\fonttbl{\\f0 A;}}\\f0 x{\\b y}z}",
+       "{\\rtf1\\fonttbl{\\f0 A;}}\\f0 x{\\b y}"},
+  };
+  for (const TFormCase& c : cases) {
+    const TVerdict got = VerdictOf(vcl::WineRichEditLimits(), c.document, {});
+    EXPECT_EQ(got.canonical, c.form) << c.name;
+  }
+  ExpectVerdicts(vcl::WineRichEditLimits(),
+                 {{"a font table in the document's own group",
+                   "{\\rtf1\\fonttbl{\\f0 A;}}\\f0 x{\\b y}z}", TRtfViolation::None}});
+}
+
 // An engine whose limits were never measured gets no check: what the engine refuses, it refuses
 // itself.
 TEST(RtfGuard, NoLimitsForAnUnmeasuredEngine) {
