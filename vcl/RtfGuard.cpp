@@ -772,6 +772,7 @@ void TRtfGuard::OnParagraphBreak(std::string_view form) {
   if (dropDepth_ > 0) return;
   CountParagraphs(1);
   paragraphStart_ = counts_.Characters;
+  if (rows_) rows_->ParagraphEnd();
   if (!rows_ || !rows_->ParagraphEndNeedsMending()) {
     Emit(form);
     return;

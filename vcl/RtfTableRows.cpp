@@ -23,9 +23,9 @@ uint32_t TTableRows::SureLevel(bool read) const {
   return read && low_ == high_ ? low_ : 0;
 }
 
-bool TTableRows::NoneOpenBelow(uint32_t level) const {
+bool TTableRows::NoneOpenBelow(uint32_t level, bool withDefinitions) const {
   for (uint32_t l = std::max<uint32_t>(level + 1, 2); l <= maxNesting_; ++l)
-    if (openNestedCells_[l] != 0 || nestedDefined_[l]) return false;
+    if (openNestedCells_[l] != 0 || (withDefinitions && nestedDefined_[l])) return false;
   return true;
 }
 
@@ -34,19 +34,23 @@ void TTableRows::MarkNestedDefined() {
   for (uint32_t l = std::max<uint32_t>(low_, 2); l <= high_; ++l) nestedDefined_[l] = true;
 }
 
+// In a paragraph that is surely in no table the engine ignores \cell, \nestcell and \nestrow.
+// A nested level's definitions without cells only matter to the nested rows around it.
 bool TTableRows::CellInStep(bool nested, bool read) {
-  if (!nested) return NoneOpenBelow(1);
+  if (high_ == 0) return true;
+  if (!nested) return NoneOpenBelow(1, false);
   const uint32_t level = SureLevel(read);
-  if (level < 2 || !NoneOpenBelow(level)) return false;
+  if (level < 2 || !NoneOpenBelow(level, true)) return false;
   ++openNestedCells_[level];
   nestedInRow_ = true;
   return true;
 }
 
 bool TTableRows::RowInStep(bool nested, bool read) {
-  if (!nested) return NoneOpenBelow(1);
+  if (!nested) return NoneOpenBelow(1, false);
+  if (high_ == 0) return true;
   const uint32_t level = SureLevel(read);
-  if (level < 2 || openNestedCells_[level] == 0 || !NoneOpenBelow(level)) return false;
+  if (level < 2 || openNestedCells_[level] == 0 || !NoneOpenBelow(level, true)) return false;
   openNestedCells_[level] = 0;
   nestedDefined_[level] = false;
   return true;
@@ -107,6 +111,11 @@ void TTableRows::DefineCell(int32_t boundary, bool read) {
       level.known = static_cast<uint8_t>(std::min(level.known + 1, 2));
     }
   }
+}
+
+void TTableRows::ParagraphEnd() {
+  TLevel& first = levels_[1];
+  if (low_ == 0 && first.cellsAtMost > 0 && first.cellsAtMost < UINT32_MAX) ++first.cellsAtMost;
 }
 
 TTableRows::TSpan TTableRows::SpanOf(bool nested, bool read) const {

@@ -66,6 +66,10 @@ class TTableRows {
   [[nodiscard]] bool RowInStep(bool nested, bool read);
   // The paragraph may be in a table: the engine lays its text out in a cell.
   [[nodiscard]] bool MayBeInTable() const { return high_ > 0; }
+  // A paragraph end. Out of any table while the first level's row has cells and no row end, the
+  // paragraph is one more cell of that row to the engine ("\cellx" six times, five cells,
+  // "\pard text\par", two definitions and a cell crash it).
+  void ParagraphEnd();
   // Something the engine surely inserts into the paragraph: text, a tab, a picture.
   void Content() { rowEnded_ = false; }
   // A paragraph end here must be kept out of the table: a row ended, and nothing surely went into
@@ -97,8 +101,9 @@ class TTableRows {
 
   // The level of the paragraph when the engine surely has one, else 0.
   [[nodiscard]] uint32_t SureLevel(bool read) const;
-  // No nested row deeper than the level has a cell that no \nestrow ended.
-  [[nodiscard]] bool NoneOpenBelow(uint32_t level) const;
+  // No nested row deeper than the level has a cell that no \nestrow ended (nor, withDefinitions,
+  // definitions).
+  [[nodiscard]] bool NoneOpenBelow(uint32_t level, bool withDefinitions) const;
   void MarkNestedDefined();
 
   uint32_t maxNesting_;

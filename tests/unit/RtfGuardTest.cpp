@@ -468,6 +468,14 @@ TEST(RtfGuard, WineLimits) {
                "\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\pard\\intbl\\itap1 "
                "\\cell\\row"),
            TRtfViolation::TableRowsOutOfStep},
+          {"a paragraph out of the table in a row that has not ended is one of its cells",
+           Doc("\\trowd" + Repeat("\\cellx1000", 6) + "\\pard\\intbl " + Repeat("c\\cell ", 5) +
+               "\\pard text\\par \\trowd\\cellx1000\\cellx2000\\pard\\intbl c\\cell\\row"),
+           TRtfViolation::None, vcl::kRewroteCells},
+          {"and needs no definition of its own where the row has one more",
+           Doc("\\trowd" + Repeat("\\cellx1000", 6) + "\\pard\\intbl " + Repeat("c\\cell ", 5) +
+               "\\pard text\\par \\intbl c\\cell\\row"),
+           TRtfViolation::None},
           // The engine keeps 63 definitions of a row, and takes one cell more.
           {"64 cells, 63 \\cellx",
            Doc("\\trowd" + Repeat("\\cellx100", 63) + "\\intbl " + Repeat("c\\cell ", 64) +
