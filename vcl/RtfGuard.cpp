@@ -755,6 +755,10 @@ void TRtfGuard::ActOnTableWord(bool hasParameter, int32_t parameter) {
     default:
       return;
   }
+  EmitSupply(supply);
+}
+
+void TRtfGuard::EmitSupply(const TTableRows::TSupply& supply) {
   if (supply.count == 0) return;
   rewrites_ |= kRewroteCells;
   for (uint32_t i = 0; i < supply.count; ++i) {
@@ -824,6 +828,17 @@ void TRtfGuard::OnClose() {
   fallbackLeft_ = 0;
   starPending_ = false;
   EndDoubleByte();
+  if (rows_ && depth_ == 1 && !tableEnded) {
+    // The document ends: the engine ends the rows left open, and needs their definitions as at
+    // a row end. Where it may not have read what the guard would supply them after, the
+    // document is refused.
+    TTableRows::TSupply supply;
+    if (!rows_->EndDocument(Certain(), supply)) {
+      Fail(TRtfViolation::TableRowsOutOfStep);
+      return;
+    }
+    EmitSupply(supply);
+  }
   Emit("}");
   if (depth_ == 0) {
     if (limits_.CanonicalForm) ended_ = true;

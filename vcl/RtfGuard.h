@@ -35,10 +35,9 @@
 
 #include "ContentCost.h"
 #include "RtfHeaderTables.h"
+#include "RtfTableRows.h"
 
 namespace vcl {
-
-class TTableRows;
 
 // The engine's limits; 0 or false: the engine needs no such check.
 struct TRtfLimits {
@@ -131,7 +130,9 @@ class TRtfGuard {
   [[nodiscard]] bool Ended() const { return ended_; }
   // What the canonical form changed so far (TRtfRewrite bits); none where the document goes as it
   // is.
-  [[nodiscard]] uint32_t Rewrites() const { return limits_.CanonicalForm ? rewrites_ : 0; }
+  [[nodiscard]] uint32_t Rewrites() const {
+    return limits_.CanonicalForm && violation_ == TRtfViolation::None ? rewrites_ : 0;
+  }
   // What the engine builds from the bytes read so far. Text inside destinations that the engine
   // does not show (the font table, pictures and the like) is counted as if it were shown, and
   // text after a format change as a new run even where the format came out the same: the
@@ -158,6 +159,7 @@ class TRtfGuard {
   void IdentifyWord();
   void ActOnControlWord();
   void ActOnTableWord(bool hasParameter, int32_t parameter);
+  void EmitSupply(const TTableRows::TSupply& supply);
   void WriteControlWord(bool hasParameter);
   void OnOpen();
   void OnClose();

@@ -113,6 +113,21 @@ void TTableRows::DefineCell(int32_t boundary, bool read) {
   }
 }
 
+bool TTableRows::EndDocument(bool read, TSupply& supply) {
+  uint32_t open = 0;
+  for (uint32_t l = 1; l <= maxNesting_; ++l) {
+    const TLevel& level = levels_[l];
+    if (level.definedAtMost > 0 &&
+        level.cellsAtMost >
+            std::min(level.definedAtLeast, kMostDefinitions) + (nestedInRow_ ? 0 : 1))
+      open = open == 0 ? l : UINT32_MAX;
+  }
+  if (open == 0) return true;
+  if (!read || open == UINT32_MAX || levels_[open].cellsAtMost > MostCells()) return false;
+  supply = Supply({open, open, true}, 0);
+  return true;
+}
+
 void TTableRows::ParagraphEnd() {
   TLevel& first = levels_[1];
   if (low_ == 0 && first.cellsAtMost > 0 && first.cellsAtMost < UINT32_MAX) ++first.cellsAtMost;

@@ -66,6 +66,11 @@ class TTableRows {
   [[nodiscard]] bool RowInStep(bool nested, bool read);
   // The paragraph may be in a table: the engine lays its text out in a cell.
   [[nodiscard]] bool MayBeInTable() const { return high_ > 0; }
+  // The document's end, read: surely read by the engine. The engine ends the rows left open and
+  // needs their definitions as at a row end (four cells and a \cellx after them crash it there):
+  // supply says what to write first. False: a row needs definitions that the engine may not
+  // read, or more than one level does.
+  [[nodiscard]] bool EndDocument(bool read, TSupply& supply);
   // A paragraph end. Out of any table while the first level's row has cells and no row end, the
   // paragraph is one more cell of that row to the engine ("\cellx" six times, five cells,
   // "\pard text\par", two definitions and a cell crash it).

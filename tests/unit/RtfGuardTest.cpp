@@ -476,6 +476,15 @@ TEST(RtfGuard, WineLimits) {
            Doc("\\trowd" + Repeat("\\cellx1000", 6) + "\\pard\\intbl " + Repeat("c\\cell ", 5) +
                "\\pard text\\par \\intbl c\\cell\\row"),
            TRtfViolation::None},
+          {"a row left open at the document's end, its definitions after its cells",
+           Doc("\\intbl a\\cell b\\cell c\\cell d\\cell\\cellx1000"), TRtfViolation::None,
+           vcl::kRewroteCells},
+          {"a row left open where the engine may skip the rest of the document",
+           Doc("\\pard\\intbl\\itap1 a\\cell\\pard\\intbl\\itap2 b\\nestcell{\\*\\nesttableprops"
+               "\\trowd\\cellx1000\\nestrow}{\\nonesttables \\par}\\pard\\intbl\\itap1 "
+               "\\cell\\trowd"
+               "\\cellx3000\\fldrslt \\cellx6000\\row"),
+           TRtfViolation::TableRowsOutOfStep},
           // The engine keeps 63 definitions of a row, and takes one cell more.
           {"64 cells, 63 \\cellx",
            Doc("\\trowd" + Repeat("\\cellx100", 63) + "\\intbl " + Repeat("c\\cell ", 64) +
