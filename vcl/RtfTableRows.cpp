@@ -43,6 +43,7 @@ bool TTableRows::CellInStep(bool nested, bool read) {
   if (level < 2 || !NoneOpenBelow(level, true)) return false;
   ++openNestedCells_[level];
   nestedInRow_ = true;
+  nestedInCell_ = true;
   return true;
 }
 
@@ -118,13 +119,13 @@ bool TTableRows::EndDocument(bool read, TSupply& supply) {
   for (uint32_t l = 1; l <= maxNesting_; ++l) {
     const TLevel& level = levels_[l];
     if (level.definedAtMost > 0 &&
-        level.cellsAtMost >
+        level.cellsAtMost + (l == 1 && nestedInCell_ ? 1 : 0) >
             std::min(level.definedAtLeast, kMostDefinitions) + (nestedInRow_ ? 0 : 1))
       open = open == 0 ? l : UINT32_MAX;
   }
   if (open == 0) return true;
   if (!read || open == UINT32_MAX || levels_[open].cellsAtMost > MostCells()) return false;
-  supply = Supply({open, open, true}, 0);
+  supply = Supply({open, open, true}, open == 1 && nestedInCell_ ? 1 : 0);
   return true;
 }
 
@@ -153,7 +154,9 @@ bool TTableRows::CellFits(bool nested) const {
 bool TTableRows::RowFits(bool nested) const {
   const TSpan span = SpanOf(nested, false);
   for (uint32_t l = span.from; l <= span.to; ++l)
-    if (levels_[l].definedAtMost > 0 && levels_[l].cellsAtMost > MostCells()) return false;
+    if (levels_[l].definedAtMost > 0 &&
+        levels_[l].cellsAtMost + (!nested && nestedInCell_ ? 1 : 0) > MostCells())
+      return false;
   return true;
 }
 
@@ -165,13 +168,15 @@ TTableRows::TSupply TTableRows::EndCell(bool nested, bool read) {
   const TSupply supply = Supply(span, 1);
   for (uint32_t l = span.from; l <= span.to; ++l)
     if (levels_[l].cellsAtMost < UINT32_MAX) ++levels_[l].cellsAtMost;
+  if (!nested) nestedInCell_ = false;
   return supply;
 }
 
 TTableRows::TSupply TTableRows::EndRow(bool nested, bool read) {
   // A row end outside any table still ends the row that the first level has open.
   const TSpan span = SpanOf(nested, read);
-  const TSupply supply = Supply(span, 0);
+  // A cell that holds a nested row and that no \cell ended is one more cell of the row.
+  const TSupply supply = Supply(span, !nested && nestedInCell_ ? 1 : 0);
   if (low_ <= 1) rowEnded_ = true;
   for (uint32_t l = span.from; l <= span.to; ++l) {
     TLevel& level = levels_[l];
@@ -193,6 +198,7 @@ TTableRows::TSupply TTableRows::EndRow(bool nested, bool read) {
       levels_[1].known = 0;
     }
     nestedInRow_ = false;
+    nestedInCell_ = false;
   }
   return supply;
 }

@@ -117,8 +117,9 @@ class TTableRows {
   std::unique_ptr<uint32_t[]> openNestedCells_;
   // Nested levels with definitions (\trowd, \cellx) since the level's last \nestrow.
   std::unique_ptr<bool[]> nestedDefined_;
-  bool nestedInRow_ = false;  // the first level's current row holds a nested row
-  uint32_t low_ = 0;          // the range of levels the paragraph may be at
+  bool nestedInRow_ = false;   // the first level's current row holds a nested row
+  bool nestedInCell_ = false;  // and so does its current cell
+  uint32_t low_ = 0;           // the range of levels the paragraph may be at
   uint32_t high_ = 0;
   uint32_t guess_ = 0;
   bool rowEnded_ = false;

@@ -485,6 +485,12 @@ TEST(RtfGuard, WineLimits) {
                "\\cell\\trowd"
                "\\cellx3000\\fldrslt \\cellx6000\\row"),
            TRtfViolation::TableRowsOutOfStep},
+          {"a row end after a cell that holds a nested row and no \\cell ended",
+           Doc("\\pard\\intbl\\itap1 a\\cell\\pard\\intbl\\itap2 "
+               "b\\nestcell{\\*\\nesttableprops\\trowd"
+               "\\cellx1000\\nestrow}{\\nonesttables \\par}\\pard\\intbl\\itap1 "
+               "\\trowd\\cellx3000\\row"),
+           TRtfViolation::None, vcl::kRewroteCells},
           // The engine keeps 63 definitions of a row, and takes one cell more.
           {"64 cells, 63 \\cellx",
            Doc("\\trowd" + Repeat("\\cellx100", 63) + "\\intbl " + Repeat("c\\cell ", 64) +
