@@ -433,6 +433,7 @@ void TRtfGuard::ScanText(const uint8_t*& p, const uint8_t* end) {
                  *p != '\0' && *p != '\t')
             ++p;
           if (dropDepth_ > 0) break;
+          groupStart_ = false;
           CountText(start, p);
           if (rows_ && Certain()) rows_->Content();
           Emit(AsText(start, static_cast<size_t>(p - start)));
@@ -590,6 +591,8 @@ void TRtfGuard::WriteControlWord(bool hasParameter) {
 
 void TRtfGuard::ActOnControlWord() {
   if (dropDepth_ > 0) return;
+  wordAtGroupStart_ = groupStart_;
+  groupStart_ = false;
   const bool hasParameter = digits_ > 0;
   // The value that the engine takes: the digits modulo 2^32, negated after a minus.
   const auto parameter = static_cast<int32_t>(negative_ ? 0u - wrapped_ : wrapped_);
@@ -702,6 +705,22 @@ void TRtfGuard::ActOnControlWord() {
 // The words that build tables, as the engine's rows see them, and the definitions supplied for
 // cells that have none.
 void TRtfGuard::ActOnTableWord(bool hasParameter, int32_t parameter) {
+  // A destination that begins in the middle of a group may or may not make the engine skip the
+  // rest of it: table words there would leave its rows in a state that the guard cannot follow.
+  if (hiddenFrom_ != 0 && hiddenMidGroup_) {
+    switch (word_) {
+      case TWord::InTable:
+      case TWord::Itap:
+      case TWord::RowDefinition:
+      case TWord::CellX:
+      case TWord::Cell:
+      case TWord::Row:
+        Fail(TRtfViolation::TableRowsOutOfStep);
+        return;
+      default:
+        break;
+    }
+  }
   const bool read = Certain();
   const bool nested = wordStart_[0] == 'n';  // \nestcell, \nestrow
   TTableRows::TSupply supply;
@@ -810,6 +829,7 @@ void TRtfGuard::OnOpen() {
     Fail(TRtfViolation::GroupsTooDeep);
     return;
   }
+  groupStart_ = true;
   Emit("{");
 }
 
@@ -847,7 +867,10 @@ void TRtfGuard::OnClose() {
   // The format goes back to what it was outside the group: text after it is a new run if the
   // group changed it.
   if (depth_ >= 64 || (formatChangedAt_ >> depth_) & 1) runs_.Break();
-  if (hiddenFrom_ == depth_) hiddenFrom_ = 0;
+  if (hiddenFrom_ == depth_) {
+    hiddenFrom_ = 0;
+    hiddenMidGroup_ = false;
+  }
   --depth_;
   if (depth_ < std::size(savedUnicodeSkip_)) unicodeSkip_ = savedUnicodeSkip_[depth_];
   if (depth_ == 0 && !(tableEnded && limits_.CanonicalForm)) ended_ = true;
@@ -861,6 +884,7 @@ void TRtfGuard::OnTextByte(uint8_t value, std::string_view form, bool escaped) {
                                                       : THeaderTableReader::TToken::Text))
     return;
   starPending_ = false;
+  groupStart_ = false;
   if (skipWindow_ > 0 && skipWindow_ != UINT32_MAX) --skipWindow_;
   if (fallbackLeft_ > 0)
     --fallbackLeft_;
@@ -898,6 +922,7 @@ void TRtfGuard::OnSymbol(uint8_t c) {
     Emit(token_);
     return;
   }
+  groupStart_ = false;
   starPending_ = false;
   if (c == '\r' || c == '\n') {
     // A backslash before a line end ends a paragraph.
@@ -918,6 +943,7 @@ void TRtfGuard::OnTab(std::string_view form) {
   skipWindow_ = 0;
   fallbackLeft_ = 0;
   starPending_ = false;
+  groupStart_ = false;
   CountTab();
   if (rows_ && Certain()) rows_->Content();
   Emit(form);
@@ -981,7 +1007,9 @@ bool TRtfGuard::Certain() const {
 
 // The rest of the current group may be skipped by the engine.
 void TRtfGuard::MarkGroupHidden() {
-  if (hiddenFrom_ == 0 && depth_ > 0) hiddenFrom_ = depth_;
+  if (hiddenFrom_ != 0 || depth_ == 0) return;
+  hiddenFrom_ = depth_;
+  hiddenMidGroup_ = !wordAtGroupStart_;
 }
 
 void TRtfGuard::CountCharacter(uint16_t script) {

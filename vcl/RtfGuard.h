@@ -209,6 +209,9 @@ class TRtfGuard {
   uint32_t depth_ = 0;       // groups as the engine counts them
   uint32_t hiddenFrom_ = 0;  // the depth of the outermost group that the engine may skip; 0: none
   uint32_t dropDepth_ = 0;   // groups of a group left out still open: nothing of it is written
+  bool hiddenMidGroup_ = false;    // the destination that hid it began in the middle of its group
+  bool groupStart_ = false;        // no token yet in the group just opened (but \*)
+  bool wordAtGroupStart_ = false;  // the control word being acted on was its group's first
 
   uint32_t unicodeSkip_ = 1;  // \ucN in effect, as the engine restores it from its stack
   uint32_t skipWindow_ = 0;   // characters after \uN that the engine may still be skipping

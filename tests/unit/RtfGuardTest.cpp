@@ -491,6 +491,13 @@ TEST(RtfGuard, WineLimits) {
                "\\cellx1000\\nestrow}{\\nonesttables \\par}\\pard\\intbl\\itap1 "
                "\\trowd\\cellx3000\\row"),
            TRtfViolation::None, vcl::kRewroteCells},
+          {"table words after a destination begun in the middle of a group",
+           Doc("\\trowd\\cellx1000\\intbl a\\cell{\\b\\cellx2000 \\itap2 \\fldrslt "
+               "\\cellx3000\\row}"),
+           TRtfViolation::TableRowsOutOfStep},
+          {"table words in a destination that begins its group",
+           Doc("\\trowd\\cellx1000\\intbl a\\cell{\\fldrslt \\cellx3000\\row}b\\cell\\row"),
+           TRtfViolation::None},
           // The engine keeps 63 definitions of a row, and takes one cell more.
           {"64 cells, 63 \\cellx",
            Doc("\\trowd" + Repeat("\\cellx100", 63) + "\\intbl " + Repeat("c\\cell ", 64) +
