@@ -671,9 +671,11 @@ void TRtfGuard::ActOnControlWord() {
       CountFormatChange();
       break;
     case TWord::Itap:
-      if (limits_.CanonicalForm && hasParameter && !negative_ && limits_.MaxTableNesting != 0 &&
-          magnitude_ > limits_.MaxTableNesting) {
-        // Written as the deepest level: the engine's time grows with the square of it.
+      if (limits_.CanonicalForm && hasParameter && limits_.MaxTableNesting != 0 &&
+          parameter > static_cast<int32_t>(limits_.MaxTableNesting)) {
+        // Written as the deepest level: the engine's time grows with the square of it. What is
+        // above is the level as the engine takes it, modulo 2^32: "\itap2147483648" is a
+        // negative level to it, no table, and stays as it is.
         rewrites_ |= kRewroteNesting;
         const bool delimited = token_.back() == ' ';
         token_ = "\\itap" + std::to_string(limits_.MaxTableNesting) + (delimited ? " " : "");

@@ -359,6 +359,12 @@ TEST(RtfGuard, WineLimits) {
            TRtfViolation::None, vcl::kRewroteNesting},
           {"\\itap2147483647", Doc("\\pard\\intbl\\itap2147483647 a\\cell\\row"),
            TRtfViolation::None, vcl::kRewroteNesting},
+          {"\\itap2147483648, a negative level to the engine",
+           Doc("\\pard\\intbl\\itap2147483648 a\\cell\\pard\\intbl\\itap2 b\\nestcell{\\*"
+               "\\nesttableprops\\trowd\\cellx1000\\nestrow}{\\nonesttables "
+               "\\par}\\pard\\intbl\\itap1 "
+               "\\cell\\trowd\\cellx3000\\cellx6000\\row"),
+           TRtfViolation::None},
           // A control word and its parameter share the engine's token buffer of about 1032 bytes:
           // 256 letters and 256 digits, half of it.
           {"control word of 33 letters", Doc("\\" + Repeat("a", 33) + " x"), TRtfViolation::None},
@@ -377,8 +383,8 @@ TEST(RtfGuard, WineLimits) {
           {"parameter beyond 32 bits", "{\\rtf1 {\\b bold} \\fs12345678901 tail}",
            TRtfViolation::None},
           {"negative parameter beyond 32 bits", Doc("\\li-2147483649 x"), TRtfViolation::None},
-          {"\\itap of 200 digits", Doc("\\pard\\intbl\\itap" + Repeat("9", 200) + " a\\cell\\row"),
-           TRtfViolation::None, vcl::kRewroteNesting},
+          {"\\itap of 200 digits, -1 to the engine",
+           Doc("\\pard\\intbl\\itap" + Repeat("9", 200) + " a\\cell\\row"), TRtfViolation::None},
           {"\\uc of 30 digits", Doc("\\uc" + Repeat("9", 30) + " \\u1234 x"), TRtfViolation::None},
           // Shapes that the engine reads otherwise than a tokenizer would, and does not survive:
           // \: is text to it, also in a name and in the \uN skip.
@@ -902,6 +908,45 @@ TEST(RtfGuard, DocumentsAtTheLimitsLoadIntoTheControl) {
       {"Japanese, code page 932", kJapanese, true, L"\u65E5\u672C"},
       {"font table without entry groups", kFlatFontTable, true, L"Second line"},
   });
+}
+
+// Where the bare engine survives a document, the guard's form of it shows what the bare engine
+// shows: the same document streamed into one control as it is and into another through the guard.
+TEST(RtfGuard, ShownAsTheBareEngineShowsIt) {
+  struct TSameCase {
+    const char* name;
+    std::string document;
+  };
+  const std::vector<TSameCase> cases = {
+      {"\\: in the text", Doc("a\\:b")},
+      {"NUL bytes in the text and after a word", std::string("{\\rtf1 a\0b\\b\0c}", 15)},
+      {"a control word of 300 letters", Doc("\\" + Repeat("q", 300) + " after")},
+      {"a parameter of 300 digits", Doc("{\\fs" + Repeat("1", 300) + " big} after")},
+      {"a font name of 513 bytes with \\'41 inside",
+       "{\\rtf1{\\fonttbl{\\f0 " + Repeat("A", 256) + "\\'41" + Repeat("A", 256) + ";}}\\f0 text}"},
+      {"a font entry closed by a brace, then text", "{\\rtf12\\fonttbl{\\f0 Taho}a;}}"},
+      {"a font table in the document's own group", "{\\rtf1\\fonttbl{\\f0 A;}}\\f0 x{\\b y}z}"},
+      {"a tab after \\u0 under \\uc1", Doc(Repeat("\\uc1 \\u0\t{\\b y}", 40))},
+      {"three cells, two \\cellx",
+       Doc("\\trowd\\cellx1000\\cellx2000" + Repeat("\\intbl c\\cell", 3) + "\\row\\pard after")},
+      {"a row end, text, a paragraph end", Doc("\\intbl a\\cell\\row x\\par")},
+      {"nested rows in step", kWordLike},
+      {"WordPad-like", kWordPadLike},
+      {"Japanese, code page 932", kJapanese},
+      {"font table without entry groups", kFlatFontTable},
+  };
+  for (const TSameCase& c : cases) {
+    const TRichEditWindow bare = NewRichEdit();
+    const TRichEditWindow guarded = NewRichEdit();
+    ASSERT_TRUE(bare && guarded);
+    vcl::TBytesStream bareStream(c.document.data(), c.document.size());
+    vcl::TBytesStream guardedStream(c.document.data(), c.document.size());
+    const vcl::TStreamInResult bareResult = vcl::StreamInRtf(bare.get(), bareStream);
+    const vcl::TStreamInResult guardedResult = vcl::StreamInRtf(
+        guarded.get(), guardedStream, vcl::RtfGuardFilter(vcl::RtfLimitsForThisEngine()));
+    EXPECT_EQ(guardedResult, bareResult) << c.name;
+    EXPECT_TRUE(TextOf(guarded.get()) == TextOf(bare.get())) << c.name;
+  }
 }
 
 // Documents that Wine's engine does not survive as they stand. Under Wine the guard hands the
