@@ -734,8 +734,12 @@ void TRtfGuard::ActOnTableWord(bool hasParameter, int32_t parameter) {
         rows_->InTable(read);
       return;
     case TWord::Itap:
-      if (hasParameter) {
-        rows_->SetLevel(parameter > 0 ? static_cast<uint32_t>(parameter) : 0, read);
+      if (hasParameter && parameter >= 0) {
+        rows_->SetLevel(static_cast<uint32_t>(parameter), read);
+      } else if (hasParameter) {
+        // A negative level: the engine keeps the paragraph in its table ("\intbl\itap-2147483648"
+        // and a long text hang it as in a cell), so the level may stay what it was.
+        rows_->SetLevel(0, false);
       } else {
         rows_->SetLevel(0, false);  // whatever the engine takes for a missing level
         rows_->SetLevel(1, false);

@@ -547,6 +547,9 @@ TEST(RtfGuard, WineLimits) {
                "\\cell\\row"),
            TRtfViolation::None},
           {"40,000 characters outside a table", Doc(Repeat("x", 40000)), TRtfViolation::None},
+          {"40,000 characters after \\intbl and a negative \\itap",
+           Doc("\\pard\\intbl\\itap-2147483648 " + Repeat("x", 40000) + "\\cell\\row"),
+           TRtfViolation::CellTextTooLong},
           // Documents like those that real programs write.
           {"WordPad-like", kWordPadLike, TRtfViolation::None},
           {"Word-like", kWordLike, TRtfViolation::None},
