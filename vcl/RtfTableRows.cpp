@@ -34,10 +34,11 @@ void TTableRows::MarkNestedDefined() {
   for (uint32_t l = std::max<uint32_t>(low_, 2); l <= high_; ++l) nestedDefined_[l] = true;
 }
 
-// In a paragraph that is surely in no table the engine ignores \cell, \nestcell and \nestrow.
+// In a paragraph that is surely in no table the engine ignores \nestcell and \nestrow, and \cell
+// where the first level has no row open.
 // A nested level's definitions without cells only matter to the nested rows around it.
 bool TTableRows::CellInStep(bool nested, bool read) {
-  if (high_ == 0) return true;
+  if (high_ == 0 && (nested || levels_[1].cellsAtMost == 0)) return true;
   if (!nested) return NoneOpenBelow(1, false);
   const uint32_t level = SureLevel(read);
   if (level < 2 || !NoneOpenBelow(level, true)) return false;
@@ -161,9 +162,11 @@ bool TTableRows::RowFits(bool nested) const {
 }
 
 TTableRows::TSupply TTableRows::EndCell(bool nested, bool read) {
-  // A paragraph in no table: the engine ignores the cell. One that may be in one counts it at
-  // every level it may be at.
-  if (high_ == 0) return {};
+  // A paragraph in no table: the engine ignores the cell, unless the first level's row has cells
+  // (then it is one more of them: "\pard{\b wide}\cell last\cell\row" after two cells of a
+  // row with two definitions crash it). One that may be in a table counts it at every level it
+  // may be at.
+  if (high_ == 0 && levels_[1].cellsAtMost == 0) return {};
   const TSpan span = SpanOf(nested, read);
   const TSupply supply = Supply(span, 1);
   for (uint32_t l = span.from; l <= span.to; ++l)
@@ -199,6 +202,11 @@ TTableRows::TSupply TTableRows::EndRow(bool nested, bool read) {
     }
     nestedInRow_ = false;
     nestedInCell_ = false;
+  } else if (span.sure) {
+    // The engine may be back at the outer level: definitions after \nestrow and before the next
+    // \itap can be the outer row's ("\nestrow\trowd\cellx1000\cellx2000" and eight cells of
+    // the first level crash it).
+    low_ = std::min(low_, span.from - 1);
   }
   return supply;
 }

@@ -504,6 +504,15 @@ TEST(RtfGuard, WineLimits) {
           {"table words in a destination that begins its group",
            Doc("\\trowd\\cellx1000\\intbl a\\cell{\\fldrslt \\cellx3000\\row}b\\cell\\row"),
            TRtfViolation::None},
+          {"\\cell out of any table while the row has cells",
+           Doc("\\trowd\\cellx1500\\cellx3000\\pard\\intbl a\\cell b\\cell\\pard{\\b wide}\\cell "
+               "last\\cell\\row"),
+           TRtfViolation::None, vcl::kRewroteCells},
+          {"definitions after \\nestrow for the outer row",
+           Doc("\\pard\\intbl\\itap1 a\\cell\\pard\\intbl\\itap2 b\\nestcell{\\*\\nesttableprops"
+               "\\trowd\\cellx1000\\nestrow\\trowd\\cellx1000\\cellx2000\\pard\\intbl " +
+               Repeat("c\\cell ", 7) + "\\row}"),
+           TRtfViolation::None, vcl::kRewroteCells},
           // The engine keeps 63 definitions of a row, and takes one cell more.
           {"64 cells, 63 \\cellx",
            Doc("\\trowd" + Repeat("\\cellx100", 63) + "\\intbl " + Repeat("c\\cell ", 64) +
