@@ -200,8 +200,11 @@ TTableRows::TSupply TTableRows::EndRow(bool nested, bool read) {
       levels_[1].definedAtLeast = 0;
       levels_[1].known = 0;
     }
-    nestedInRow_ = false;
-    nestedInCell_ = false;
+    // Only a row end that the engine surely reads ends the row that held them.
+    if (span.sure) {
+      nestedInRow_ = false;
+      nestedInCell_ = false;
+    }
   } else if (span.sure) {
     // The engine may be back at the outer level: definitions after \nestrow and before the next
     // \itap can be the outer row's ("\nestrow\trowd\cellx1000\cellx2000" and eight cells of

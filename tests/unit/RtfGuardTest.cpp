@@ -513,6 +513,11 @@ TEST(RtfGuard, WineLimits) {
                "\\trowd\\cellx1000\\nestrow\\trowd\\cellx1000\\cellx2000\\pard\\intbl " +
                Repeat("c\\cell ", 7) + "\\row}"),
            TRtfViolation::None, vcl::kRewroteCells},
+          {"a row end that the engine skips ends no row that held nested rows",
+           Doc("\\pard\\intbl\\itap1 a\\cell\\pard\\intbl\\itap2 b\\nestcell{\\*\\nesttableprops"
+               "\\trowd\\cellx1000\\nestrow}{\\nonesttables \\par\\trowd\\cellx1000\\pard\\row }"
+               "\\pard\\intbl\\itap1 \\cell\\par"),
+           TRtfViolation::None, vcl::kRewroteCells},
           // The engine keeps 63 definitions of a row, and takes one cell more.
           {"64 cells, 63 \\cellx",
            Doc("\\trowd" + Repeat("\\cellx100", 63) + "\\intbl " + Repeat("c\\cell ", 64) +
