@@ -10,12 +10,12 @@
 #include <richedit.h>
 
 #include "ComCtrls.h"
+#include "ComponentBuilder.h"
 #include "Exceptions.h"
 #include "Forms.h"
-#include "LayoutReader.h"
 #include "SystemLibrary.h"
 #include "TestStreams.h"
-#include "Utf8.h"
+#include "Unicode.h"
 
 namespace {
 
