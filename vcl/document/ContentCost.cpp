@@ -1,6 +1,7 @@
 #include "ContentCost.h"
 
 #include "SystemLibrary.h"
+#include "Unicode.h"
 
 namespace vcl {
 
@@ -68,7 +69,7 @@ uint16_t ScriptOf(wchar_t unit) {
   if ((c >= 0x3400 && c < 0x4DC0) || (c >= 0x4E00 && c < 0xA000) || (c >= 0xF900 && c < 0xFB00))
     return kHan;
   if (c >= 0xAC00 && c < 0xD7B0) return kHangul;
-  if (c >= 0xD800 && c < 0xE000) return kSupplementary;
+  if (IsSurrogate(c)) return kSupplementary;
   if (c >= 0xFF00 && c < 0xFFF0) return kFullwidth;
   // Every other block of 128 characters taken for a script of its own.
   return static_cast<uint16_t>(kOtherBlocks + (c >> 7));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Unicode.h"
+
 namespace vcl {
 
 // The budget rests on the costs in ContentCost.cpp. At scale, under Wine 8.0 in a
@@ -27,10 +29,6 @@ constexpr DWORD kOverBudget = ERROR_NOT_ENOUGH_MEMORY;
 // system fail to say how much is free.
 constexpr uint64_t kFallbackAddressSpace = uint64_t{2} << 30;
 constexpr uint64_t kLeastReserve = uint64_t{64} << 20;
-
-[[nodiscard]] bool IsHighSurrogate(wchar_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
 
 // What the reader prices the document with: no budget where the costs were never measured.
 struct TBudget {
