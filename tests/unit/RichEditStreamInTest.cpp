@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "RichEditFixture.h"
 #include "RtfGuard.h"
 #include "SystemLibrary.h"
-#include "TestStreams.h"
 
 namespace vcl {
 // Failures name the pass's result.
@@ -26,31 +26,16 @@ void PrintTo(TStreamInResult result, std::ostream* out) {
 
 namespace {
 
-using testing_streams::Bytes;
-using testing_streams::TFailingStream;
+using tests::Bytes;
+using tests::NewRichEdit;
+using tests::TextOf;
+using tests::TFailingStream;
 using vcl::TStreamInResult;
 using vcl::TTextEncoding;
 
 constexpr TStreamInResult kLoaded = TStreamInResult::Loaded;
 constexpr TStreamInResult kFailed = TStreamInResult::Failed;
 constexpr TStreamInResult kOverBudget = TStreamInResult::OverBudget;
-
-struct TWindowDestroyer {
-  void operator()(HWND window) const { DestroyWindow(window); }
-};
-using TRichEditWindow = std::unique_ptr<std::remove_pointer_t<HWND>, TWindowDestroyer>;
-
-// The fixture: a fresh control on the virtual display.
-TRichEditWindow NewRichEdit(DWORD style = ES_MULTILINE | WS_VSCROLL | WS_HSCROLL) {
-  vcl::LoadRichEditLibrary();
-  const HWND window = CreateWindowExW(0, L"RICHEDIT20W", L"", WS_POPUP | style, 0, 0, 400, 300,
-                                      nullptr, nullptr, nullptr, nullptr);
-  EXPECT_NE(window, nullptr);
-  // The control's own default is the System font, which is bold: give it a regular one, as the
-  // editor takes its form's font.
-  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
-  return TRichEditWindow(window);
-}
 
 Bytes BytesOf(std::string_view text) {
   return Bytes(text.begin(), text.end());
@@ -60,21 +45,6 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
   Bytes all;
   for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
   return all;
-}
-
-// The control's text; the control ends each paragraph with a single CR.
-std::wstring TextOf(HWND richEdit) {
-  GETTEXTLENGTHEX lengthOf{.flags = GTL_NUMCHARS | GTL_PRECISE, .codepage = 1200};
-  const auto length =
-      SendMessageW(richEdit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&lengthOf), 0);
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  GETTEXTEX textOf{.cb = static_cast<DWORD>(text.size() * sizeof(wchar_t)),
-                   .flags = GT_DEFAULT,
-                   .codepage = 1200};
-  text.resize(
-      static_cast<size_t>(SendMessageW(richEdit, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&textOf),
-                                       reinterpret_cast<LPARAM>(text.data()))));
-  return text;
 }
 
 std::string Shown(const std::wstring& text) {
@@ -381,7 +351,7 @@ TEST(RichEditStreamIn, PipeClosedPartWayFailsEitherPass) {
   for (const auto& c : cases) {
     for (const size_t sent : {size_t{0}, c.document.size() / 2, c.document.size() - 1}) {
       const auto richEdit = NewRichEdit();
-      testing_streams::TBrokenPipe pipe(Bytes(c.document.begin(), c.document.begin() + sent));
+      tests::TBrokenPipe pipe(Bytes(c.document.begin(), c.document.begin() + sent));
       vcl::TFileStream stream(pipe.Name());
       const TStreamInResult result =
           c.rtf ? vcl::StreamInRtf(richEdit.get(), stream)

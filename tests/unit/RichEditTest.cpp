@@ -13,14 +13,15 @@
 #include "ComponentBuilder.h"
 #include "Exceptions.h"
 #include "Forms.h"
+#include "RichEditFixture.h"
 #include "SystemLibrary.h"
-#include "TestStreams.h"
 #include "Unicode.h"
 
 namespace {
 
-using testing_streams::Bytes;
-using testing_streams::TFailingStream;
+using tests::Bytes;
+using tests::TextOf;
+using tests::TFailingStream;
 
 Bytes BytesOf(const std::string& text) {
   return Bytes(text.begin(), text.end());
@@ -35,12 +36,6 @@ std::string LongRtf(size_t size) {
 std::string LongText(size_t size) {
   std::string text;
   while (text.size() < size) text += "a line of the document\r\n";
-  return text;
-}
-
-std::wstring TextOf(HWND hwnd) {
-  std::wstring text(GetWindowTextLengthW(hwnd), L'\0');
-  GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size() + 1));
   return text;
 }
 
@@ -152,7 +147,7 @@ TEST_F(RichEdit, AFailedLoadLeavesTheEditorEmpty) {
 // A read that fails part-way through a real device: a pipe whose writer closes its end.
 TEST_F(RichEdit, APipeClosedPartWayIsAFailedLoad) {
   const std::string rtf = LongRtf(200'000);
-  testing_streams::TBrokenPipe pipe(Bytes(rtf.begin(), rtf.begin() + rtf.size() / 2));
+  tests::TBrokenPipe pipe(Bytes(rtf.begin(), rtf.begin() + rtf.size() / 2));
   vcl::TFileStream stream(pipe.Name());
   EXPECT_TRUE(FailsToLoad([&] { edit_->Lines().LoadFromStream(stream); }));
   EXPECT_EQ(GetWindowTextLengthW(edit_->Handle()), 0);

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "RichEditFixture.h"
 #include "RichEditStreamIn.h"
 #include "Streams.h"
 #include "SystemLibrary.h"
@@ -830,25 +831,9 @@ TEST(RtfGuard, CountsWhatTheEngineBuilds) {
 
 // ---- a real control behind the guard ----
 
-struct TWindowDestroyer {
-  void operator()(HWND window) const { DestroyWindow(window); }
-};
-using TRichEditWindow = std::unique_ptr<std::remove_pointer_t<HWND>, TWindowDestroyer>;
-
-TRichEditWindow NewRichEdit() {
-  vcl::LoadRichEditLibrary();
-  const HWND window = CreateWindowExW(0, L"RICHEDIT20W", L"", WS_POPUP | ES_MULTILINE, 0, 0, 400,
-                                      300, nullptr, nullptr, nullptr, nullptr);
-  EXPECT_NE(window, nullptr);
-  return TRichEditWindow(window);
-}
-
-std::wstring TextOf(HWND richEdit) {
-  const int length = GetWindowTextLengthW(richEdit);
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(richEdit, text.data(), length + 1)));
-  return text;
-}
+using tests::NewRichEdit;
+using tests::TextOf;
+using tests::TRichEditWindow;
 
 struct TLoadCase {
   const char* name;
@@ -870,7 +855,7 @@ void ExpectLoads(const std::vector<TLoadCase>& cases) {
   const TRtfLimits limits = vcl::RtfLimitsForThisEngine();
   for (const TLoadCase& c : cases) {
     for (const size_t chunkSize : {size_t{3}, size_t{4096}, vcl::kStreamInChunkSize}) {
-      const TRichEditWindow richEdit = NewRichEdit();
+      const TRichEditWindow richEdit = NewRichEdit(ES_MULTILINE);
       ASSERT_TRUE(richEdit);
       vcl::TBytesStream stream(c.document.data(), c.document.size());
       const bool loaded =
@@ -953,8 +938,8 @@ TEST(RtfGuard, ShownAsTheBareEngineShowsIt) {
       {"font table without entry groups", kFlatFontTable},
   };
   for (const TSameCase& c : cases) {
-    const TRichEditWindow bare = NewRichEdit();
-    const TRichEditWindow guarded = NewRichEdit();
+    const TRichEditWindow bare = NewRichEdit(ES_MULTILINE);
+    const TRichEditWindow guarded = NewRichEdit(ES_MULTILINE);
     ASSERT_TRUE(bare && guarded);
     vcl::TBytesStream bareStream(c.document.data(), c.document.size());
     vcl::TBytesStream guardedStream(c.document.data(), c.document.size());
