@@ -123,8 +123,8 @@ struct TSchedule {
                                           FILE* results) {
   std::vector<TRecord> records;
   for (const TDocument& document : documents) {
-    std::printf("%s (%llu bytes)\n", document.recipe.name.c_str(),
-                static_cast<unsigned long long>(document.bytes));
+    std::printf("%s (%llu bytes)\n", document.Recipe.Name.c_str(),
+                static_cast<unsigned long long>(document.Bytes));
     std::map<std::string, bool> givenUp;
     std::map<std::string, int> lastRound;  // for a program measured in fewer rounds
     for (int round = 1 - schedule.Warmup; round <= schedule.Rounds; ++round) {
@@ -134,8 +134,8 @@ struct TSchedule {
         if (round < 1 || round > idleRounds) roundSettings.Idle = {};
         if (givenUp[program.Name]) continue;
         if (lastRound.contains(program.Name) && round > lastRound[program.Name]) continue;
-        TRecord record{.Document = document.recipe.name,
-                       .Bytes = document.bytes,
+        TRecord record{.Document = document.Recipe.Name,
+                       .Bytes = document.Bytes,
                        .Program = program.Name,
                        .Round = std::max(round, 0),
                        .Result = MeasureRun(program, document, roundSettings)};
@@ -158,7 +158,7 @@ struct TSchedule {
                                                    const std::wstring& only) {
   std::vector<TDocument> documents;
   for (const TDocumentRecipe& recipe : recipes) {
-    const std::wstring name = vcl::FromUtf8(recipe.name);
+    const std::wstring name = vcl::FromUtf8(recipe.Name);
     if (!only.empty() && (L"," + only + L",").find(L"," + name + L",") == std::wstring::npos)
       continue;
     documents.push_back(MakeDocument(root, recipe));

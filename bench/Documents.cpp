@@ -208,40 +208,40 @@ std::vector<TDocumentRecipe> SmokeDocuments() {
 }
 
 TDocument MakeDocument(const std::wstring& root, const TDocumentRecipe& recipe) {
-  TDocument document{.recipe = recipe, .loadedAs = recipe.format};
-  document.directory = root + L"\\" + std::wstring(recipe.name.begin(), recipe.name.end());
+  TDocument document{.Recipe = recipe, .LoadedAs = recipe.Format};
+  document.Directory = root + L"\\" + std::wstring(recipe.Name.begin(), recipe.Name.end());
   CreateDirectoryW(root.c_str(), nullptr);
-  CreateDirectoryW(document.directory.c_str(), nullptr);
-  document.path = document.directory + L"\\" + kDocumentName;
-  DeleteFileW(document.path.c_str());
+  CreateDirectoryW(document.Directory.c_str(), nullptr);
+  document.Path = document.Directory + L"\\" + kDocumentName;
+  DeleteFileW(document.Path.c_str());
 
   std::string bytes;
-  switch (recipe.format) {
+  switch (recipe.Format) {
     case TDocumentFormat::Missing:
       return document;
     case TDocumentFormat::Utf8:
     case TDocumentFormat::Ansi: {
-      const UINT codePage = recipe.format == TDocumentFormat::Utf8 ? CP_UTF8 : GetACP();
-      const std::wstring text = PlainText(recipe.size, codePage);
-      if (recipe.format == TDocumentFormat::Utf8) bytes = "\xEF\xBB\xBF";
+      const UINT codePage = recipe.Format == TDocumentFormat::Utf8 ? CP_UTF8 : GetACP();
+      const std::wstring text = PlainText(recipe.Size, codePage);
+      if (recipe.Format == TDocumentFormat::Utf8) bytes = "\xEF\xBB\xBF";
       bytes += vcl::ToCodePage(text, codePage);
-      document.textLength = PlainTextLength(text);
+      document.TextLength = PlainTextLength(text);
       break;
     }
     case TDocumentFormat::Rtf: {
-      TRtf rtf = FormattedRtf(recipe.cutShort ? recipe.size + recipe.size / 10 : recipe.size);
+      TRtf rtf = FormattedRtf(recipe.CutShort ? recipe.Size + recipe.Size / 10 : recipe.Size);
       bytes = std::move(rtf.Bytes);
-      document.textLength = rtf.TextLength;
-      if (recipe.cutShort) {
-        bytes.resize(recipe.size);
-        document.textLength = PlainTextLength(vcl::FromCodePage(bytes, CP_ACP));
-        document.loadedAs = TDocumentFormat::Ansi;
+      document.TextLength = rtf.TextLength;
+      if (recipe.CutShort) {
+        bytes.resize(recipe.Size);
+        document.TextLength = PlainTextLength(vcl::FromCodePage(bytes, CP_ACP));
+        document.LoadedAs = TDocumentFormat::Ansi;
       }
       break;
     }
   }
-  WriteWholeFile(document.path, bytes);
-  document.bytes = bytes.size();
+  WriteWholeFile(document.Path, bytes);
+  document.Bytes = bytes.size();
   return document;
 }
 

@@ -13,24 +13,24 @@ namespace bench {
 enum class TDocumentFormat { Rtf, Utf8, Ansi, Missing };
 
 struct TDocumentRecipe {
-  std::string name;  // also the directory's name
-  TDocumentFormat format;
-  uint64_t size;  // bytes the file has at least (RTF and text end at a paragraph)
-  // RTF whose last part is cut off: the file is the first `size` bytes of a longer document,
+  std::string Name;  // also the directory's name
+  TDocumentFormat Format;
+  uint64_t Size;  // bytes the file has at least (RTF and text end at a paragraph)
+  // RTF whose last part is cut off: the file is the first `Size` bytes of a longer document,
   // and the editor holds it as plain text in the ANSI code page.
-  bool cutShort = false;
+  bool CutShort = false;
 };
 
 struct TDocument {
-  TDocumentRecipe recipe;
-  std::wstring directory;  // holds RichText.RTF (none for a missing document)
-  std::wstring path;       // directory\RichText.RTF
-  uint64_t bytes = 0;      // the file's size
+  TDocumentRecipe Recipe;
+  std::wstring Directory;  // holds RichText.RTF (none for a missing document)
+  std::wstring Path;       // directory\RichText.RTF
+  uint64_t Bytes = 0;      // the file's size
   // What WM_GETTEXTLENGTH gives once the editor holds the whole document: UTF-16 units, each
   // paragraph break counted as two (CR LF), an RTF document's closing paragraph mark not.
-  int64_t textLength = 0;
+  int64_t TextLength = 0;
   // The format the floor streams in: the cut-short RTF is shown as plain text.
-  TDocumentFormat loadedAs = TDocumentFormat::Missing;
+  TDocumentFormat LoadedAs = TDocumentFormat::Missing;
 };
 
 // The full set: plain text of 1 MB and 20 MB in UTF-8 with a mark and in ANSI, RTF of 1 MB and

@@ -102,13 +102,13 @@ class TChild {
   TChild(const TProgram& program, const TDocument& document) {
     std::wstring commandLine = L"\"" + program.Executable + L"\"";
     if (program.Arguments == TArguments::FloorFormat)
-      commandLine += L" " + Wide(FormatName(document.loadedAs));
+      commandLine += L" " + Wide(FormatName(document.LoadedAs));
     if (program.Arguments == TArguments::DocumentPath)
-      commandLine += L" \"" + document.path + L"\"";
+      commandLine += L" \"" + document.Path + L"\"";
     STARTUPINFOW startup{.cb = sizeof startup};
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(program.Executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                        nullptr, document.directory.c_str(), &startup, &info)) {
+                        nullptr, document.Directory.c_str(), &startup, &info)) {
       error_ = GetLastError();
       return;
     }
@@ -178,8 +178,8 @@ TRunResult MeasureRun(const TProgram& program, const TDocument& document,
   const auto deadline =
       start + (program.Deadline.count() > 0 ? std::min(program.Deadline, settings.Deadline)
                                             : settings.Deadline);
-  const bool missing = document.recipe.format == TDocumentFormat::Missing;
-  const int64_t expected = missing ? 0 : document.textLength;
+  const bool missing = document.Recipe.Format == TDocumentFormat::Missing;
+  const int64_t expected = missing ? 0 : document.TextLength;
   HWND box = nullptr;
   double firstAnswer = 0;  // when the length last answered was first answered
   std::string boxText;     // of the last error box seen

@@ -38,7 +38,7 @@ TEST_F(CommonControlsTest, ProcessLoadsVersion6AndTheButtonClassComesFromIt) {
   WriteDocument("{\\rtf1 Short document.}");
   Start();
   const MainWindowParts parts = WaitForParts();
-  ASSERT_TRUE(parts.button);
+  ASSERT_TRUE(parts.Button);
 
   const auto comctl32 = FindModule(Program().Process(), L"comctl32.dll");
   ASSERT_TRUE(comctl32) << "the program has not loaded comctl32.dll";
@@ -47,7 +47,7 @@ TEST_F(CommonControlsTest, ProcessLoadsVersion6AndTheButtonClassComesFromIt) {
 
   // The button is the platform's class made from the system's "Button", whose procedure it
   // ends in; the system class must be version 6's, not user32's.
-  const auto procedure = ClassProcedureModule(Program().Process(), parts.button, L"Button");
+  const auto procedure = ClassProcedureModule(Program().Process(), parts.Button, L"Button");
   ASSERT_TRUE(procedure);
   std::string owner = "no module";
   for (const LoadedModule& module : ModulesOf(Program().Process())) {

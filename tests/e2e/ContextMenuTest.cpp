@@ -88,10 +88,10 @@ using ContextMenuTest = ProgramTest;
 
 TEST_F(ContextMenuTest, RightClicksOutsideTheTextDoNothingAndOnTheTextFocusTheEditor) {
   const MainWindowParts parts = StartInForeground(LargeDocument());
-  ASSERT_TRUE(parts.button && parts.editor);
+  ASSERT_TRUE(parts.Button && parts.Editor);
   ASSERT_FALSE(HasFailure());
   const DWORD thread = Program().MainThreadId();
-  const EditorGeometry g = EditorGeometry::Of(parts.editor);
+  const EditorGeometry g = EditorGeometry::Of(parts.Editor);
   ASSERT_GT(g.LeftBorder(), 0) << "the editor has no border";
   ASSERT_GT(g.Window.right - g.Client.right, g.LeftBorder()) << "no vertical scroll bar";
   ASSERT_GT(g.Window.bottom - g.Client.bottom, g.TopBorder()) << "no horizontal scroll bar";
@@ -99,18 +99,18 @@ TEST_F(ContextMenuTest, RightClicksOutsideTheTextDoNothingAndOnTheTextFocusTheEd
   for (const auto& c : kOutsideAreas) {
     SCOPED_TRACE(c.Area);
     const POINT point = c.At(g);
-    ASSERT_EQ(Describe(WindowFromPoint(point)), Describe(parts.editor)) << "window at the point";
+    ASSERT_EQ(Describe(WindowFromPoint(point)), Describe(parts.Editor)) << "window at the point";
     ASSERT_FALSE(Inside(g.Client, point)) << "the point lies in the client area";
     RightClickAt(point);
     // Space on the focused button comes through the same input queue after the click, so once
     // the button shows pushed the program has handled the click.
     KeyDown(VK_SPACE);
-    const bool pushed = WaitUntil([&] { return SendTo(parts.button, BM_GETSTATE) & BST_PUSHED; });
+    const bool pushed = WaitUntil([&] { return SendTo(parts.Button, BM_GETSTATE) & BST_PUSHED; });
     KeyUp(VK_SPACE);
     EXPECT_TRUE(pushed) << "Space did not reach the button; the focus is on "
                         << Describe(FocusOf(thread));
-    EXPECT_TRUE(WaitUntil([&] { return !(SendTo(parts.button, BM_GETSTATE) & BST_PUSHED); }));
-    EXPECT_EQ(Describe(FocusOf(thread)), Describe(parts.button)) << "focus after the click";
+    EXPECT_TRUE(WaitUntil([&] { return !(SendTo(parts.Button, BM_GETSTATE) & BST_PUSHED); }));
+    EXPECT_EQ(Describe(FocusOf(thread)), Describe(parts.Button)) << "focus after the click";
     EXPECT_TRUE(VisiblePopupMenus().empty()) << "a menu appeared";
     if (!VisiblePopupMenus().empty()) PressChord({VK_ESCAPE});
   }
@@ -118,12 +118,12 @@ TEST_F(ContextMenuTest, RightClicksOutsideTheTextDoNothingAndOnTheTextFocusTheEd
   {
     SCOPED_TRACE("text");
     const POINT point{g.MiddleX(), g.MiddleY()};
-    ASSERT_EQ(Describe(WindowFromPoint(point)), Describe(parts.editor)) << "window at the point";
+    ASSERT_EQ(Describe(WindowFromPoint(point)), Describe(parts.Editor)) << "window at the point";
     RightClickAt(point);
-    EXPECT_TRUE(WaitUntil([&] { return FocusOf(thread) == parts.editor; }))
-        << "focus: got " << Describe(FocusOf(thread)) << ", expected " << Describe(parts.editor);
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(thread) == parts.Editor; }))
+        << "focus: got " << Describe(FocusOf(thread)) << ", expected " << Describe(parts.Editor);
     // Once the editor answers, it has finished the request, which shows no menu of its own.
-    EXPECT_TRUE(Answers(parts.editor, kStateTimeout));
+    EXPECT_TRUE(Answers(parts.Editor, kStateTimeout));
     EXPECT_TRUE(VisiblePopupMenus().empty()) << "a menu appeared";
   }
 
@@ -132,10 +132,10 @@ TEST_F(ContextMenuTest, RightClicksOutsideTheTextDoNothingAndOnTheTextFocusTheEd
 
 TEST_F(ContextMenuTest, RequestsReachTheStandardHandlingOnlyInsideTheClientArea) {
   const MainWindowParts parts = StartInForeground(LargeDocument());
-  ASSERT_TRUE(parts.button && parts.editor);
+  ASSERT_TRUE(parts.Button && parts.Editor);
   ASSERT_FALSE(HasFailure());
   const DWORD thread = Program().MainThreadId();
-  const EditorGeometry g = EditorGeometry::Of(parts.editor);
+  const EditorGeometry g = EditorGeometry::Of(parts.Editor);
 
   std::vector<ClickCase> cases = {
       // Outside: one pixel past each edge
@@ -175,21 +175,21 @@ TEST_F(ContextMenuTest, RequestsReachTheStandardHandlingOnlyInsideTheClientArea)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Area);
     // A request that passed gave the editor the focus; each row starts from the button.
-    if (FocusOf(thread) != parts.button) {
+    if (FocusOf(thread) != parts.Button) {
       PressChord({VK_SHIFT, VK_TAB});
-      ASSERT_TRUE(WaitUntil([&] { return FocusOf(thread) == parts.button; }))
+      ASSERT_TRUE(WaitUntil([&] { return FocusOf(thread) == parts.Button; }))
           << "cannot give the button the focus back: " << Describe(FocusOf(thread));
     }
     const POINT point = c.At(g);
     const bool inside = Inside(g.Client, point);
     const LPARAM position = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
     DWORD_PTR result = 1;
-    ASSERT_TRUE(SendMessageTimeoutW(parts.editor, WM_CONTEXTMENU,
-                                    reinterpret_cast<WPARAM>(parts.editor), position,
+    ASSERT_TRUE(SendMessageTimeoutW(parts.Editor, WM_CONTEXTMENU,
+                                    reinterpret_cast<WPARAM>(parts.Editor), position,
                                     SMTO_ABORTIFHUNG, 10'000, &result))
         << "no answer";
     EXPECT_EQ(result, 0u) << "result";
-    const HWND expected = inside ? parts.editor : parts.button;
+    const HWND expected = inside ? parts.Editor : parts.Button;
     EXPECT_EQ(Describe(FocusOf(thread)), Describe(expected))
         << "focus after a request at (" << point.x << ", " << point.y << "), "
         << (inside ? "inside" : "outside") << " the client area";

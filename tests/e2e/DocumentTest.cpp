@@ -80,17 +80,17 @@ TEST_P(DocumentTest, IsShownAsItsFormatSays) {
   WriteDocument(c.Content());
   Start();
   const MainWindowParts parts = WaitForParts();
-  ASSERT_TRUE(parts.editor);
+  ASSERT_TRUE(parts.Editor);
 
-  const std::wstring text = EditorText(parts.editor);
+  const std::wstring text = EditorText(parts.Editor);
   EXPECT_EQ(Utf8(text), Utf8(c.Shown()));
-  if (c.BoldRun) ExpectBold(parts.editor, text, c.BoldRun, true);
-  if (c.PlainRun) ExpectBold(parts.editor, text, c.PlainRun, false);
+  if (c.BoldRun) ExpectBold(parts.Editor, text, c.BoldRun, true);
+  if (c.PlainRun) ExpectBold(parts.Editor, text, c.PlainRun, false);
   if (c.LineCount) {
-    EXPECT_EQ(SendTo(parts.editor, EM_GETLINECOUNT), c.LineCount) << "lines";
+    EXPECT_EQ(SendTo(parts.Editor, EM_GETLINECOUNT), c.LineCount) << "lines";
   }
 
-  const ScrollBars bars = ReadScrollBars(Program().Process(), parts.editor);
+  const ScrollBars bars = ReadScrollBars(Program().Process(), parts.Editor);
   const auto expected = [](bool enabled) { return enabled ? "shown, enabled" : "shown, disabled"; };
   EXPECT_EQ(Describe(bars.Horizontal), expected(c.HorizontalEnabled)) << "horizontal scroll bar";
   EXPECT_EQ(Describe(bars.Vertical), expected(c.VerticalEnabled)) << "vertical scroll bar";
@@ -167,8 +167,8 @@ TEST_F(WorkingDirectoryTest, ItsDocumentWinsOverTheOneBesideTheExecutable) {
 
   Start({.Executable = exeDir.PathOf(L"RtfView.exe")});
   const MainWindowParts parts = WaitForParts();
-  ASSERT_TRUE(parts.editor);
-  EXPECT_EQ(Utf8(EditorText(parts.editor)), "In the working directory.");
+  ASSERT_TRUE(parts.Editor);
+  EXPECT_EQ(Utf8(EditorText(parts.Editor)), "In the working directory.");
   CloseAndExpectExitCode(0);
 }
 

@@ -8,12 +8,12 @@
 namespace e2e {
 
 struct ErrorBox {
-  HWND window = nullptr;
-  HWND owner = nullptr;
-  std::wstring caption;
-  std::wstring text;  // the box's message, exactly as shown
-  int buttonCount = 0;
-  bool hasOkButton = false;
+  HWND Window = nullptr;
+  HWND Owner = nullptr;
+  std::wstring Caption;
+  std::wstring Text;  // the box's message, exactly as shown
+  int ButtonCount = 0;
+  bool HasOkButton = false;
 };
 
 [[nodiscard]] ErrorBox ReadErrorBox(HWND box);

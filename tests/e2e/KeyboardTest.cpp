@@ -16,7 +16,7 @@ using KeyboardTest = ProgramTest;
 
 TEST_F(KeyboardTest, FocusStartsOnTheButtonAndTabMovesItThroughTheTabOrder) {
   const MainWindowParts parts = StartInForeground("{\\rtf1 Keyboard.}");
-  ASSERT_TRUE(parts.button && parts.editor);
+  ASSERT_TRUE(parts.Button && parts.Editor);
   ASSERT_FALSE(HasFailure());
 
   struct TabCase {
@@ -25,11 +25,11 @@ TEST_F(KeyboardTest, FocusStartsOnTheButtonAndTabMovesItThroughTheTabOrder) {
     HWND Expected;
   };
   const TabCase cases[] = {
-      {"Tab", {VK_TAB}, parts.editor},
-      {"Tab", {VK_TAB}, parts.button},
-      {"Shift+Tab", {VK_SHIFT, VK_TAB}, parts.editor},
-      {"Shift+Tab", {VK_SHIFT, VK_TAB}, parts.button},
-      {"Space", {VK_SPACE}, parts.button},  // the button does nothing when pressed
+      {"Tab", {VK_TAB}, parts.Editor},
+      {"Tab", {VK_TAB}, parts.Button},
+      {"Shift+Tab", {VK_SHIFT, VK_TAB}, parts.Editor},
+      {"Shift+Tab", {VK_SHIFT, VK_TAB}, parts.Button},
+      {"Space", {VK_SPACE}, parts.Button},  // the button does nothing when pressed
   };
   int step = 0;
   for (const auto& c : cases) {
@@ -39,14 +39,14 @@ TEST_F(KeyboardTest, FocusStartsOnTheButtonAndTabMovesItThroughTheTabOrder) {
         << "focus: got " << Describe(FocusOf(Program().MainThreadId())) << ", expected "
         << Describe(c.Expected);
   }
-  EXPECT_EQ(Utf8(EditorText(parts.editor)), "Keyboard.") << "the keys changed the document";
-  EXPECT_TRUE(IsWindowVisible(parts.form));
+  EXPECT_EQ(Utf8(EditorText(parts.Editor)), "Keyboard.") << "the keys changed the document";
+  EXPECT_TRUE(IsWindowVisible(parts.Form));
   CloseAndExpectExitCode(0);
 }
 
 TEST_F(KeyboardTest, AltF4ClosesWithExitCodeZero) {
   const MainWindowParts parts = StartInForeground("{\\rtf1 Keyboard.}");
-  ASSERT_TRUE(parts.form);
+  ASSERT_TRUE(parts.Form);
   ASSERT_FALSE(HasFailure());
   PressChord({VK_MENU, VK_F4});
   ExpectExitCode(0, "Alt+F4");

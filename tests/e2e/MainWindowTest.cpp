@@ -40,10 +40,10 @@ TEST_F(MainWindowTest, OpensCentredWithItsDecorationsPanelButtonAndEditor) {
   WriteDocument(kShortRtf);
   Start();
   const MainWindowParts parts = WaitForParts();
-  ASSERT_TRUE(parts.panel && parts.button && parts.editor);
+  ASSERT_TRUE(parts.Panel && parts.Button && parts.Editor);
 
-  EXPECT_EQ(Utf8(WindowText(parts.form)), "Form1");
-  ExpectStyles(parts.form, Style(parts.form),
+  EXPECT_EQ(Utf8(WindowText(parts.Form)), "Form1");
+  ExpectStyles(parts.Form, Style(parts.Form),
                {{"WS_CAPTION", WS_CAPTION, true},
                 {"WS_THICKFRAME", WS_THICKFRAME, true},
                 {"WS_SYSMENU", WS_SYSMENU, true},
@@ -52,30 +52,30 @@ TEST_F(MainWindowTest, OpensCentredWithItsDecorationsPanelButtonAndEditor) {
                 {"WS_HSCROLL", WS_HSCROLL, false},
                 {"WS_VSCROLL", WS_VSCROLL, false}},
                "main window");
-  ExpectStyles(parts.form, ExStyle(parts.form),
+  ExpectStyles(parts.Form, ExStyle(parts.Form),
                {{"WS_EX_CONTEXTHELP", WS_EX_CONTEXTHELP, false},
                 {"WS_EX_TOOLWINDOW", WS_EX_TOOLWINDOW, false}},
                "main window");
 
   // The taskbar button: the main window is unowned, and the application's window stays hidden.
-  EXPECT_EQ(Describe(GetWindow(parts.form, GW_OWNER)), "none") << "owner of the main window";
+  EXPECT_EQ(Describe(GetWindow(parts.Form, GW_OWNER)), "none") << "owner of the main window";
   const HWND application = FindTopLevel(Program().Id(), L"TApplication", false);
   EXPECT_TRUE(application) << "no TApplication window";
   if (application) {
     EXPECT_FALSE(IsWindowVisible(application)) << "the application window shows";
   }
   for (HWND window : TopLevelWindows(Program().Id())) {
-    if (window != parts.form) {
+    if (window != parts.Form) {
       EXPECT_FALSE(IsWindowVisible(window)) << Describe(window);
     }
   }
 
-  const SIZE client = ClientSize(parts.form);
+  const SIZE client = ClientSize(parts.Form);
   EXPECT_EQ(Describe(RectAt(0, 0, client.cx, client.cy)), Describe(RectAt(0, 0, 484, 375)))
       << "client area";
 
   // The program's own icon, in the title bar and on the taskbar, each at the system's size.
-  const WindowIcons icons = ReadWindowIcons(Program().Process(), parts.form);
+  const WindowIcons icons = ReadWindowIcons(Program().Process(), parts.Form);
   EXPECT_EQ(Describe(icons.Big), std::to_string(GetSystemMetrics(SM_CXICON)) + "x" +
                                      std::to_string(GetSystemMetrics(SM_CYICON)))
       << "big icon";
@@ -84,28 +84,28 @@ TEST_F(MainWindowTest, OpensCentredWithItsDecorationsPanelButtonAndEditor) {
       << "small icon";
 
   // Centred on the primary screen's full size, each division rounding toward zero.
-  const SIZE outer = WindowSize(parts.form);
+  const SIZE outer = WindowSize(parts.Form);
   const int x = std::max(static_cast<int>(GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2,
                          GetSystemMetrics(SM_XVIRTUALSCREEN));
   const int y = std::max(static_cast<int>(GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2,
                          GetSystemMetrics(SM_YVIRTUALSCREEN));
   RECT placed{};
-  GetWindowRect(parts.form, &placed);
+  GetWindowRect(parts.Form, &placed);
   EXPECT_EQ(Describe(placed), Describe(RectAt(x, y, outer.cx, outer.cy))) << "placement";
 
-  EXPECT_EQ(Describe(RectInParent(parts.panel)), Describe(RectAt(0, 0, 484, 33))) << "panel";
-  EXPECT_EQ(Utf8(WindowText(parts.panel)), "") << "panel text";
-  const SIZE panelClient = ClientSize(parts.panel);
+  EXPECT_EQ(Describe(RectInParent(parts.Panel)), Describe(RectAt(0, 0, 484, 33))) << "panel";
+  EXPECT_EQ(Utf8(WindowText(parts.Panel)), "") << "panel text";
+  const SIZE panelClient = ClientSize(parts.Panel);
   EXPECT_EQ(Describe(RectAt(0, 0, panelClient.cx, panelClient.cy)), Describe(RectAt(0, 0, 484, 33)))
       << "the panel's client area: a border would make it smaller";
 
-  EXPECT_EQ(Describe(RectInParent(parts.button)), Describe(RectAt(8, 4, 75, 25))) << "button";
-  EXPECT_EQ(Utf8(WindowText(parts.button)), "Button1");
-  EXPECT_EQ(Style(parts.button) & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON))
+  EXPECT_EQ(Describe(RectInParent(parts.Button)), Describe(RectAt(8, 4, 75, 25))) << "button";
+  EXPECT_EQ(Utf8(WindowText(parts.Button)), "Button1");
+  EXPECT_EQ(Style(parts.Button) & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON))
       << "an ordinary push button, not the default one";
 
-  EXPECT_EQ(Describe(RectInParent(parts.editor)), Describe(RectAt(0, 33, 484, 342))) << "editor";
-  ExpectStyles(parts.editor, Style(parts.editor),
+  EXPECT_EQ(Describe(RectInParent(parts.Editor)), Describe(RectAt(0, 33, 484, 342))) << "editor";
+  ExpectStyles(parts.Editor, Style(parts.Editor),
                {{"ES_MULTILINE", ES_MULTILINE, true},
                 {"ES_AUTOHSCROLL", ES_AUTOHSCROLL, true},
                 {"WS_HSCROLL", WS_HSCROLL, true},
@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, KeepsPanelButtonAndEditorInPlaceWhenResized) {
   WriteDocument(kShortRtf);
   Start();
   const MainWindowParts parts = WaitForParts();
-  ASSERT_TRUE(parts.panel && parts.button && parts.editor);
+  ASSERT_TRUE(parts.Panel && parts.Button && parts.Editor);
 
   const ResizeCase cases[] = {
       {"larger", 900, 700},
@@ -136,21 +136,21 @@ TEST_F(MainWindowTest, KeepsPanelButtonAndEditorInPlaceWhenResized) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    ASSERT_TRUE(SetWindowPos(parts.form, nullptr, 0, 0, c.Width, c.Height,
+    ASSERT_TRUE(SetWindowPos(parts.Form, nullptr, 0, 0, c.Width, c.Height,
                              SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
     // The size that the window accepted, which a minimum tracking size may have raised.
-    const SIZE client = ClientSize(parts.form);
+    const SIZE client = ClientSize(parts.Form);
     const RECT panel = RectAt(0, 0, client.cx, 33);
     const RECT editor = RectAt(0, 33, client.cx, std::max(0L, client.cy - 33));
     const bool followed = WaitUntil([&] {
-      return Describe(RectInParent(parts.panel)) == Describe(panel) &&
-             Describe(RectInParent(parts.editor)) == Describe(editor);
+      return Describe(RectInParent(parts.Panel)) == Describe(panel) &&
+             Describe(RectInParent(parts.Editor)) == Describe(editor);
     });
     EXPECT_TRUE(followed) << "client " << client.cx << "x" << client.cy;
-    EXPECT_EQ(Describe(RectInParent(parts.panel)), Describe(panel)) << "panel";
-    EXPECT_EQ(Describe(RectInParent(parts.button)), Describe(RectAt(8, 4, 75, 25))) << "button";
-    EXPECT_EQ(Describe(RectInParent(parts.editor)), Describe(editor)) << "editor";
-    EXPECT_EQ(Style(parts.form) & (WS_HSCROLL | WS_VSCROLL), 0u)
+    EXPECT_EQ(Describe(RectInParent(parts.Panel)), Describe(panel)) << "panel";
+    EXPECT_EQ(Describe(RectInParent(parts.Button)), Describe(RectAt(8, 4, 75, 25))) << "button";
+    EXPECT_EQ(Describe(RectInParent(parts.Editor)), Describe(editor)) << "editor";
+    EXPECT_EQ(Style(parts.Form) & (WS_HSCROLL | WS_VSCROLL), 0u)
         << "the main window shows a scroll bar of its own";
   }
 

@@ -74,15 +74,15 @@ TEST_P(OpenErrorTest, IsReportedThenTheWindowOpensEmpty) {
   Start(options);
   const ErrorBox box = WaitForErrorBox();
   const HWND application = FindTopLevel(Program().Id(), L"TApplication", false);
-  if (box.window) {
-    EXPECT_EQ(Utf8(box.caption), c.Caption);
-    EXPECT_EQ(Utf8(box.text), Utf8(OpenFailureText(documentPath, error)));
-    EXPECT_EQ(box.buttonCount, 1);
-    EXPECT_TRUE(box.hasOkButton);
-    EXPECT_EQ(BoxIconName(Program().Process(), box.window), "error");
+  if (box.Window) {
+    EXPECT_EQ(Utf8(box.Caption), c.Caption);
+    EXPECT_EQ(Utf8(box.Text), Utf8(OpenFailureText(documentPath, error)));
+    EXPECT_EQ(box.ButtonCount, 1);
+    EXPECT_TRUE(box.HasOkButton);
+    EXPECT_EQ(BoxIconName(Program().Process(), box.Window), "error");
     // Shown while no window of the program is active: owned by the application's window, which
     // it disables while it shows.
-    EXPECT_EQ(Describe(box.owner), Describe(application)) << "owner of the box";
+    EXPECT_EQ(Describe(box.Owner), Describe(application)) << "owner of the box";
     EXPECT_FALSE(IsWindowEnabled(application)) << "the application window while the box shows";
     EXPECT_FALSE(FindTopLevel(Program().Id(), L"TForm1", true))
         << "the main window shows before the box is dismissed";
@@ -90,13 +90,13 @@ TEST_P(OpenErrorTest, IsReportedThenTheWindowOpensEmpty) {
   }
 
   const MainWindowParts parts = WaitForParts();
-  if (parts.form) {
+  if (parts.Form) {
     EXPECT_TRUE(IsWindowEnabled(application)) << "the application window after the box";
-    EXPECT_TRUE(IsWindowEnabled(parts.form)) << "the main window after the box";
+    EXPECT_TRUE(IsWindowEnabled(parts.Form)) << "the main window after the box";
   }
-  if (parts.editor) {
-    EXPECT_EQ(Utf8(EditorText(parts.editor)), "");
-    const ScrollBars bars = ReadScrollBars(Program().Process(), parts.editor);
+  if (parts.Editor) {
+    EXPECT_EQ(Utf8(EditorText(parts.Editor)), "");
+    const ScrollBars bars = ReadScrollBars(Program().Process(), parts.Editor);
     EXPECT_EQ(Describe(bars.Horizontal), "shown, disabled") << "horizontal scroll bar";
     EXPECT_EQ(Describe(bars.Vertical), "shown, disabled") << "vertical scroll bar";
   }

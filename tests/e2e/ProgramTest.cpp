@@ -44,12 +44,12 @@ ProgramTest::FirstSight ProgramTest::WaitForMainWindowOrBox() {
   const DWORD id = program_->Id();
   const bool seen = WaitUntil(
       [&] {
-        sight.mainWindow = FindTopLevel(id, L"TForm1", true);
-        sight.box = FindTopLevel(id, L"#32770", true);
-        return sight.mainWindow || sight.box || program_->HasExited();
+        sight.MainWindow = FindTopLevel(id, L"TForm1", true);
+        sight.Box = FindTopLevel(id, L"#32770", true);
+        return sight.MainWindow || sight.Box || program_->HasExited();
       },
       kStartTimeout);
-  if (!sight.mainWindow && !sight.box) {
+  if (!sight.MainWindow && !sight.Box) {
     ADD_FAILURE() << (seen ? "the program ended with exit code " +
                                  DescribeExitCode(program_->WaitForExit({}))
                            : std::string("the program is running but shows no window"))
@@ -60,48 +60,48 @@ ProgramTest::FirstSight ProgramTest::WaitForMainWindowOrBox() {
 
 HWND ProgramTest::WaitForMainWindow() {
   const FirstSight sight = WaitForMainWindowOrBox();
-  if (sight.box) {
-    const ErrorBox box = ReadErrorBox(sight.box);
+  if (sight.Box) {
+    const ErrorBox box = ReadErrorBox(sight.Box);
     ADD_FAILURE() << "a message box came instead of the main window: caption \""
-                  << Utf8(box.caption) << "\", text \"" << Utf8(box.text) << "\"";
+                  << Utf8(box.Caption) << "\", text \"" << Utf8(box.Text) << "\"";
     return nullptr;
   }
-  return sight.mainWindow;
+  return sight.MainWindow;
 }
 
 ErrorBox ProgramTest::WaitForErrorBox() {
   const FirstSight sight = WaitForMainWindowOrBox();
-  if (!sight.box) {
-    if (sight.mainWindow) ADD_FAILURE() << "the main window came without a message box first";
+  if (!sight.Box) {
+    if (sight.MainWindow) ADD_FAILURE() << "the main window came without a message box first";
     return {};
   }
   NoteStep("reading the message box");
-  return ReadErrorBox(sight.box);
+  return ReadErrorBox(sight.Box);
 }
 
 MainWindowParts ProgramTest::PartsOf(HWND form) {
   MainWindowParts parts;
-  parts.form = form;
+  parts.Form = form;
   if (!form) return parts;
-  if (auto panels = Children(form, L"TPanel"); panels.size() == 1) parts.panel = panels[0];
-  if (parts.panel)
-    if (auto buttons = Children(parts.panel, L"TButton"); buttons.size() == 1)
-      parts.button = buttons[0];
-  if (auto editors = Children(form, L"TplRichEdit"); editors.size() == 1) parts.editor = editors[0];
+  if (auto panels = Children(form, L"TPanel"); panels.size() == 1) parts.Panel = panels[0];
+  if (parts.Panel)
+    if (auto buttons = Children(parts.Panel, L"TButton"); buttons.size() == 1)
+      parts.Button = buttons[0];
+  if (auto editors = Children(form, L"TplRichEdit"); editors.size() == 1) parts.Editor = editors[0];
   return parts;
 }
 
 MainWindowParts ProgramTest::WaitForParts() {
   const MainWindowParts parts = PartsOf(WaitForMainWindow());
-  if (parts.form) {
-    EXPECT_TRUE(parts.panel) << "the main window has no single TPanel child; it has "
-                             << DescribeChildren(parts.form);
-    if (parts.panel) {
-      EXPECT_TRUE(parts.button) << "the panel has no single TButton child; it has "
-                                << DescribeChildren(parts.panel);
+  if (parts.Form) {
+    EXPECT_TRUE(parts.Panel) << "the main window has no single TPanel child; it has "
+                             << DescribeChildren(parts.Form);
+    if (parts.Panel) {
+      EXPECT_TRUE(parts.Button) << "the panel has no single TButton child; it has "
+                                << DescribeChildren(parts.Panel);
     }
-    EXPECT_TRUE(parts.editor) << "the main window has no single TplRichEdit child; it has "
-                              << DescribeChildren(parts.form);
+    EXPECT_TRUE(parts.Editor) << "the main window has no single TplRichEdit child; it has "
+                              << DescribeChildren(parts.Form);
   }
   return parts;
 }
@@ -110,12 +110,12 @@ MainWindowParts ProgramTest::StartInForeground(const Bytes& document) {
   WriteDocument(document);
   Start();
   const MainWindowParts parts = WaitForParts();
-  if (!parts.button) return parts;
+  if (!parts.Button) return parts;
   const DWORD thread = Program().MainThreadId();
-  EXPECT_TRUE(WaitUntil([&] { return FocusOf(thread) == parts.button; }))
+  EXPECT_TRUE(WaitUntil([&] { return FocusOf(thread) == parts.Button; }))
       << "first focus: got " << Describe(FocusOf(thread)) << ", expected "
-      << Describe(parts.button);
-  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == parts.form; }))
+      << Describe(parts.Button);
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == parts.Form; }))
       << "foreground: got " << Describe(GetForegroundWindow());
   return parts;
 }

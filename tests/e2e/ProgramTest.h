@@ -19,10 +19,10 @@ namespace e2e {
 inline constexpr wchar_t kDocumentName[] = L"RichText.RTF";
 
 struct MainWindowParts {
-  HWND form = nullptr;
-  HWND panel = nullptr;
-  HWND button = nullptr;
-  HWND editor = nullptr;
+  HWND Form = nullptr;
+  HWND Panel = nullptr;
+  HWND Button = nullptr;
+  HWND Editor = nullptr;
 };
 
 class ProgramTest : public testing::Test {
@@ -43,8 +43,8 @@ class ProgramTest : public testing::Test {
   // What the program shows first: its main window, or a message box before it. Fails the test
   // (and gives nulls) if the program ends or shows neither in time.
   struct FirstSight {
-    HWND mainWindow = nullptr;
-    HWND box = nullptr;
+    HWND MainWindow = nullptr;
+    HWND Box = nullptr;
   };
   [[nodiscard]] FirstSight WaitForMainWindowOrBox();
   // The main window once visible; a message box first is a failure.

@@ -57,9 +57,9 @@ TEST_F(SafeLoadTest, FakeRichEditBesideTheProgramIsNeverLoaded) {
   const MainWindowParts parts = WaitForParts();
   EXPECT_EQ(GetFileAttributesW(marker.c_str()), INVALID_FILE_ATTRIBUTES)
       << "the program loaded the fake riched20.dll";
-  ASSERT_TRUE(parts.editor);
-  EXPECT_EQ(Utf8(EditorText(parts.editor)), "Safe and sound");
-  const CHARFORMAT2W format = SelectionFormat(Program().Process(), parts.editor, 5, 8);
+  ASSERT_TRUE(parts.Editor);
+  EXPECT_EQ(Utf8(EditorText(parts.Editor)), "Safe and sound");
+  const CHARFORMAT2W format = SelectionFormat(Program().Process(), parts.Editor, 5, 8);
   EXPECT_TRUE((format.dwMask & CFM_BOLD) && (format.dwEffects & CFE_BOLD)) << "\"and\" is not bold";
   CloseAndExpectExitCode(0);
 }

@@ -46,7 +46,7 @@ TEST_F(ShutdownTest, LogOffIsNotOpposedAndEndsTheProcessWithCodeZero) {
 TEST_F(ShutdownTest, LogOffWhileTheStartUpBoxShowsEndsTheProcessWithCodeZero) {
   Start();  // no document: the box comes first
   const ErrorBox box = WaitForErrorBox();
-  ASSERT_TRUE(box.window);
+  ASSERT_TRUE(box.Window);
   const HWND application = FindTopLevel(Program().Id(), L"TApplication", false);
   ASSERT_TRUE(application);
   LogOff(Program(), application);

@@ -36,13 +36,13 @@ TEST_F(StartupFailureTest, MissingLayoutIsReportedByTheTopLevelBoxAndEndsWithCod
   WriteDocument("{\\rtf1 Never shown.}");
   Start({.Executable = NoLayoutProgramPath()});
   const ErrorBox box = WaitForErrorBox();
-  ASSERT_TRUE(box.window);
+  ASSERT_TRUE(box.Window);
 
-  EXPECT_EQ(Utf8(box.caption), Utf8(L"アプリケーション エラー"));
-  EXPECT_EQ(Describe(box.owner), "none") << "owner of the box";
-  EXPECT_EQ(box.buttonCount, 1);
-  EXPECT_TRUE(box.hasOkButton);
-  EXPECT_EQ(BoxIconName(Program().Process(), box.window), "error");
+  EXPECT_EQ(Utf8(box.Caption), Utf8(L"アプリケーション エラー"));
+  EXPECT_EQ(Describe(box.Owner), "none") << "owner of the box";
+  EXPECT_EQ(box.ButtonCount, 1);
+  EXPECT_TRUE(box.HasOkButton);
+  EXPECT_EQ(BoxIconName(Program().Process(), box.Window), "error");
   // Task-modal: while the box is open, the program's other windows are disabled.
   const HWND application = FindTopLevel(Program().Id(), L"TApplication", false);
   EXPECT_TRUE(application) << "no TApplication window";
@@ -53,8 +53,8 @@ TEST_F(StartupFailureTest, MissingLayoutIsReportedByTheTopLevelBoxAndEndsWithCod
 
   const std::wstring prefix = L"EResNotFound がモジュール RtfViewNoLayout.exe の ";
   const std::wstring suffix = L" で発生しました。\r\nTForm1 リソースが見つかりません.\r\n";
-  const std::optional<uintptr_t> address = AddressBetween(box.text, prefix, suffix);
-  EXPECT_TRUE(address) << "got \"" << Utf8(box.text) << "\", expected \"" << Utf8(prefix)
+  const std::optional<uintptr_t> address = AddressBetween(box.Text, prefix, suffix);
+  EXPECT_TRUE(address) << "got \"" << Utf8(box.Text) << "\", expected \"" << Utf8(prefix)
                        << "XXXXXXXX" << Utf8(suffix) << "\"";
   if (address) {
     const auto module = FindModule(Program().Process(), L"RtfViewNoLayout.exe");

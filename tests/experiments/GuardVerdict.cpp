@@ -37,15 +37,15 @@ TGuardReading GuardReading(std::string_view document) {
   vcl::TRtfGuard guard(vcl::WineRichEditLimits());
   TGuardReading reading;
   if (guard.Accept({reinterpret_cast<const uint8_t*>(document.data()), document.size()},
-                   reading.canonical))
-    (void)guard.Finish(reading.canonical);
-  reading.violation = guard.Violation();
-  reading.rewrites = guard.Rewrites();
+                   reading.Canonical))
+    (void)guard.Finish(reading.Canonical);
+  reading.Violation = guard.Violation();
+  reading.Rewrites = guard.Rewrites();
   return reading;
 }
 
 vcl::TRtfViolation GuardVerdict(std::string_view document) {
-  return GuardReading(document).violation;
+  return GuardReading(document).Violation;
 }
 
 }  // namespace experiments

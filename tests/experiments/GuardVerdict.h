@@ -13,9 +13,9 @@ namespace experiments {
 // What the guard makes of a whole document under Wine's limits: the form that the engine is
 // given, what it rewrote, and the limit broken (the form is then empty).
 struct TGuardReading {
-  std::string canonical;
-  uint32_t rewrites = 0;
-  vcl::TRtfViolation violation = vcl::TRtfViolation::None;
+  std::string Canonical;
+  uint32_t Rewrites = 0;
+  vcl::TRtfViolation Violation = vcl::TRtfViolation::None;
 };
 [[nodiscard]] TGuardReading GuardReading(std::string_view document);
 // The first limit of Wine's rich-edit engine that the document breaks, or None.

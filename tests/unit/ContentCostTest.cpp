@@ -51,9 +51,9 @@ TEST(ContentCost, ScriptsAsTheEngineSplitsRuns) {
 // Plain text counted whole and in pieces split at every unit gives the same counts.
 TEST(ContentCost, PlainTextCountsDoNotDependOnThePieces) {
   const struct {
-    const char* name;
-    std::wstring_view text;
-    vcl::TContentCounts counts;
+    const char* Name;
+    std::wstring_view Text;
+    vcl::TContentCounts Counts;
   } cases[] = {
       {"CR LF, CR and LF", L"ab\r\ncd\ref\ngh", {8, 3, 4, 0, 0}},
       {"empty lines", L"\r\n\r\n\n\r", {0, 4, 0, 0, 0}},
@@ -63,13 +63,13 @@ TEST(ContentCost, PlainTextCountsDoNotDependOnThePieces) {
   };
   for (const auto& c : cases) {
     vcl::TPlainTextCounter whole;
-    whole.Count(c.text);
-    EXPECT_EQ(Describe(whole.Counts()), Describe(c.counts)) << c.name;
-    for (size_t cut = 0; cut <= c.text.size(); ++cut) {
+    whole.Count(c.Text);
+    EXPECT_EQ(Describe(whole.Counts()), Describe(c.Counts)) << c.Name;
+    for (size_t cut = 0; cut <= c.Text.size(); ++cut) {
       vcl::TPlainTextCounter split;
-      split.Count(c.text.substr(0, cut));
-      split.Count(c.text.substr(cut));
-      EXPECT_EQ(Describe(split.Counts()), Describe(c.counts)) << c.name << ", split at " << cut;
+      split.Count(c.Text.substr(0, cut));
+      split.Count(c.Text.substr(cut));
+      EXPECT_EQ(Describe(split.Counts()), Describe(c.Counts)) << c.Name << ", split at " << cut;
     }
   }
 }
@@ -100,21 +100,21 @@ uint64_t EstimateOfText(const std::string& document, UINT codePage) {
 }
 
 struct TEstimateCase {
-  std::string name;
-  std::function<std::string()> document;
-  bool rtf;
-  uint64_t measured;  // the fall in free address space, bytes (bench/StreamInMemoryCost)
+  std::string Name;
+  std::function<std::string()> Document;
+  bool Rtf;
+  uint64_t Measured;  // the fall in free address space, bytes (bench/StreamInMemoryCost)
 };
 
 // The estimate must lie within a factor of two of what the engine took. Measured under Wine 8.0
 // with bench/StreamInMemoryCost, each document streamed into a fresh control without word wrap.
 void ExpectEstimatesNearTheMeasured(const std::vector<TEstimateCase>& cases) {
   for (const auto& c : cases) {
-    const std::string document = c.document();
-    const uint64_t estimate = c.rtf ? EstimateOfRtf(document) : EstimateOfText(document, 1252);
-    const double ratio = static_cast<double>(estimate) / static_cast<double>(c.measured);
+    const std::string document = c.Document();
+    const uint64_t estimate = c.Rtf ? EstimateOfRtf(document) : EstimateOfText(document, 1252);
+    const double ratio = static_cast<double>(estimate) / static_cast<double>(c.Measured);
     EXPECT_TRUE(ratio >= 0.5 && ratio <= 2.0)
-        << c.name << ": estimated " << estimate << " bytes, measured " << c.measured << " (ratio "
+        << c.Name << ": estimated " << estimate << " bytes, measured " << c.Measured << " (ratio "
         << ratio << ")";
   }
 }
@@ -159,8 +159,8 @@ TEST(ContentCost, EstimatesForTheBenchDocumentsAreNearWhatTheEngineTakes) {
   const std::wstring root =
       std::wstring(temp) + L"rtfview-cost-" + std::to_wstring(GetCurrentProcessId());
   const struct {
-    const char* name;
-    uint64_t measured;
+    const char* Name;
+    uint64_t Measured;
   } measured[] = {
       {"text-1mb-utf8", 81'178'624},     {"text-1mb-ansi", 58'945'536},
       {"text-20mb-utf8", 1'606'049'792}, {"text-20mb-ansi", 1'173'405'696},
@@ -170,17 +170,17 @@ TEST(ContentCost, EstimatesForTheBenchDocumentsAreNearWhatTheEngineTakes) {
   std::vector<TEstimateCase> cases;
   for (const auto& recipe : bench::StandardDocuments()) {
     for (const auto& m : measured) {
-      if (recipe.name != m.name) continue;
-      cases.push_back({recipe.name,
+      if (recipe.Name != m.Name) continue;
+      cases.push_back({recipe.Name,
                        [&root, recipe] {
                          const bench::TDocument document = bench::MakeDocument(root, recipe);
-                         std::string bytes = ReadWholeFile(document.path);
-                         DeleteFileW(document.path.c_str());
-                         RemoveDirectoryW(document.directory.c_str());
+                         std::string bytes = ReadWholeFile(document.Path);
+                         DeleteFileW(document.Path.c_str());
+                         RemoveDirectoryW(document.Directory.c_str());
                          return bytes;
                        },
-                       recipe.format == bench::TDocumentFormat::Rtf && !recipe.cutShort,
-                       m.measured});
+                       recipe.Format == bench::TDocumentFormat::Rtf && !recipe.CutShort,
+                       m.Measured});
     }
   }
   ASSERT_EQ(cases.size(), std::size(measured)) << "a bench document is no longer made";

@@ -68,8 +68,8 @@ const size_t kChunkSizes[] = {1, 2, 3, 5, 7, 4096, vcl::kStreamInChunkSize};
 TEST(RichEditStreamIn, RtfReadsBackFormatted) {
   const Bytes document = BytesOf("{\\rtf1\\ansi plain {\\b bold} plain}");
   struct RunCase {
-    LONG from, to;
-    bool bold;
+    LONG from, To;
+    bool Bold;
   };
   const RunCase runs[] = {{0, 5, false}, {6, 10, true}, {11, 16, false}};
   for (const size_t chunkSize : kChunkSizes) {
@@ -80,23 +80,23 @@ TEST(RichEditStreamIn, RtfReadsBackFormatted) {
         << "chunk size " << chunkSize;
     EXPECT_EQ(Shown(TextOf(richEdit.get())), "plain bold plain") << "chunk size " << chunkSize;
     for (const auto& run : runs) {
-      CHARRANGE range{run.from, run.to};
+      CHARRANGE range{run.from, run.To};
       SendMessageW(richEdit.get(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
       CHARFORMAT2W format{};
       format.cbSize = sizeof format;
       SendMessageW(richEdit.get(), EM_GETCHARFORMAT, SCF_SELECTION,
                    reinterpret_cast<LPARAM>(&format));
-      EXPECT_TRUE(format.dwMask & CFM_BOLD) << "characters " << run.from << ".." << run.to;
-      EXPECT_EQ((format.dwEffects & CFE_BOLD) != 0, run.bold)
-          << "chunk size " << chunkSize << ", characters " << run.from << ".." << run.to;
+      EXPECT_TRUE(format.dwMask & CFM_BOLD) << "characters " << run.from << ".." << run.To;
+      EXPECT_EQ((format.dwEffects & CFE_BOLD) != 0, run.Bold)
+          << "chunk size " << chunkSize << ", characters " << run.from << ".." << run.To;
     }
   }
 }
 
 TEST(RichEditStreamIn, RtfPassFailsForOtherText) {
   struct OtherCase {
-    const char* name;
-    Bytes bytes;
+    const char* Name;
+    Bytes Bytes;
   };
   const OtherCase cases[] = {
       {"plain text", BytesOf("Hello, world\r\n")},
@@ -107,8 +107,8 @@ TEST(RichEditStreamIn, RtfPassFailsForOtherText) {
   };
   for (const auto& c : cases) {
     const auto richEdit = NewRichEdit();
-    vcl::TBytesStream stream(c.bytes.data(), c.bytes.size());
-    EXPECT_EQ(vcl::StreamInRtf(richEdit.get(), stream), kFailed) << c.name;
+    vcl::TBytesStream stream(c.Bytes.data(), c.Bytes.size());
+    EXPECT_EQ(vcl::StreamInRtf(richEdit.get(), stream), kFailed) << c.Name;
   }
 }
 
@@ -167,10 +167,10 @@ TEST(RichEditStreamIn, RtfFilterSeesEveryChunkAndCanReject) {
 TEST(RichEditStreamIn, ControlReadsWhatTheFilterWrites) {
   const Bytes document = BytesOf("{\\rtf1\\ansi x}");
   struct TCase {
-    const char* name;
-    size_t chunkSize;
-    std::function<void(std::span<const uint8_t>, std::string&)> write;
-    std::wstring text;
+    const char* Name;
+    size_t ChunkSize;
+    std::function<void(std::span<const uint8_t>, std::string&)> Write;
+    std::wstring Text;
   };
   const std::string longText(100000, 'y');
   const std::vector<TCase> cases = {
@@ -200,22 +200,22 @@ TEST(RichEditStreamIn, ControlReadsWhatTheFilterWrites) {
     vcl::TBytesStream stream(document.data(), document.size());
     const vcl::TRtfChunkFilter filter = [&](std::span<const uint8_t> chunk, std::string& out,
                                             vcl::TContentCounts&) {
-      c.write(chunk, out);
+      c.Write(chunk, out);
       return true;
     };
-    ASSERT_EQ(vcl::StreamInRtf(richEdit.get(), stream, filter, {.ChunkSize = c.chunkSize}), kLoaded)
-        << c.name;
-    EXPECT_EQ(TextOf(richEdit.get()), c.text) << c.name;
+    ASSERT_EQ(vcl::StreamInRtf(richEdit.get(), stream, filter, {.ChunkSize = c.ChunkSize}), kLoaded)
+        << c.Name;
+    EXPECT_EQ(TextOf(richEdit.get()), c.Text) << c.Name;
   }
 }
 
 // --- The plain-text pass ---------------------------------------------------------------------
 
 struct PlainCase {
-  const char* name;
-  Bytes bytes;
-  UINT codePage;
-  std::wstring text;  // as the control holds it: one CR per paragraph
+  const char* Name;
+  Bytes Bytes;
+  UINT CodePage;
+  std::wstring Text;  // as the control holds it: one CR per paragraph
 };
 
 const std::vector<PlainCase>& PlainCases() {
@@ -248,17 +248,17 @@ const std::vector<PlainCase>& PlainCases() {
 // The encoding comes from the probe, as the editor does it; every chunk size, down to a byte.
 TEST(RichEditStreamIn, PlainTextDecodesEachEncodingWithoutTheMark) {
   for (const auto& c : PlainCases()) {
-    const TTextEncoding encoding = vcl::ProbeByteOrderMark(c.bytes).Encoding;
+    const TTextEncoding encoding = vcl::ProbeByteOrderMark(c.Bytes).Encoding;
     for (const size_t chunkSize : kChunkSizes) {
       const auto richEdit = NewRichEdit();
       SetWindowTextW(richEdit.get(), L"old content");
-      vcl::TBytesStream stream(c.bytes.data(), c.bytes.size());
+      vcl::TBytesStream stream(c.Bytes.data(), c.Bytes.size());
       ASSERT_EQ(vcl::StreamInPlainText(richEdit.get(), stream, encoding,
-                                       {.ChunkSize = chunkSize, .CodePage = c.codePage}),
+                                       {.ChunkSize = chunkSize, .CodePage = c.CodePage}),
                 kLoaded)
-          << c.name << ", chunk size " << chunkSize;
-      EXPECT_EQ(Shown(TextOf(richEdit.get())), Shown(c.text))
-          << c.name << ", chunk size " << chunkSize;
+          << c.Name << ", chunk size " << chunkSize;
+      EXPECT_EQ(Shown(TextOf(richEdit.get())), Shown(c.Text))
+          << c.Name << ", chunk size " << chunkSize;
     }
   }
 }
@@ -267,10 +267,10 @@ TEST(RichEditStreamIn, PlainTextDecodesEachEncodingWithoutTheMark) {
 // chunks of a byte, stay one paragraph break each.
 TEST(RichEditStreamIn, LineBreaksSurviveChunkSeams) {
   struct BreakCase {
-    const char* name;
-    size_t before;  // letters before the break
-    const char* lineBreak;
-    LRESULT lines;
+    const char* Name;
+    size_t Before;  // letters before the break
+    const char* LineBreak;
+    LRESULT Lines;
   };
   const BreakCase cases[] = {
       {"CR LF early", 10, "\r\n", 2},
@@ -282,16 +282,16 @@ TEST(RichEditStreamIn, LineBreaksSurviveChunkSeams) {
       {"CR CR LF across the seam", 2046, "\r\r\n", 3},
   };
   for (const auto& c : cases) {
-    const Bytes document = BytesOf(std::string(c.before, 'x') + c.lineBreak + "y");
+    const Bytes document = BytesOf(std::string(c.Before, 'x') + c.LineBreak + "y");
     for (const size_t chunkSize : {size_t{1}, vcl::kStreamInChunkSize}) {
       const auto richEdit = NewRichEdit();
       vcl::TBytesStream stream(document.data(), document.size());
       ASSERT_EQ(vcl::StreamInPlainText(richEdit.get(), stream, TTextEncoding::Ansi,
                                        {.ChunkSize = chunkSize, .CodePage = 1252}),
                 kLoaded)
-          << c.name;
-      EXPECT_EQ(SendMessageW(richEdit.get(), EM_GETLINECOUNT, 0, 0), c.lines)
-          << c.name << ", chunk size " << chunkSize;
+          << c.Name;
+      EXPECT_EQ(SendMessageW(richEdit.get(), EM_GETLINECOUNT, 0, 0), c.Lines)
+          << c.Name << ", chunk size " << chunkSize;
     }
   }
 }
@@ -302,9 +302,9 @@ TEST(RichEditStreamIn, LineBreaksSurviveChunkSeams) {
 // reported as loaded. Whatever the stream throws stays inside the callback.
 TEST(RichEditStreamIn, ReadErrorAnywhereFailsEitherPass) {
   struct PassCase {
-    const char* name;
-    Bytes document;
-    bool rtf;
+    const char* Name;
+    Bytes Document;
+    bool Rtf;
   };
   const PassCase passes[] = {
       {"RTF", BytesOf("{\\rtf1\\ansi one\\par two {\\b three}\\par}"), true},
@@ -316,17 +316,17 @@ TEST(RichEditStreamIn, ReadErrorAnywhereFailsEitherPass) {
                                                TFailingStream::TFailure::NotAnException};
   for (const auto& pass : passes) {
     for (const auto failure : failures) {
-      for (size_t failAt = 0; failAt < pass.document.size(); ++failAt) {
+      for (size_t failAt = 0; failAt < pass.Document.size(); ++failAt) {
         for (const size_t chunkSize : {size_t{1}, vcl::kStreamInChunkSize}) {
           const auto richEdit = NewRichEdit();
-          TFailingStream stream(pass.document, failAt, failure);
+          TFailingStream stream(pass.Document, failAt, failure);
           const vcl::TStreamInOptions options{.ChunkSize = chunkSize};
           const TStreamInResult result =
-              pass.rtf
+              pass.Rtf
                   ? vcl::StreamInRtf(richEdit.get(), stream, {}, options)
                   : vcl::StreamInPlainText(richEdit.get(), stream, TTextEncoding::Utf8, options);
           EXPECT_EQ(result, kFailed)
-              << pass.name << " failing after " << failAt << " bytes (failure "
+              << pass.Name << " failing after " << failAt << " bytes (failure "
               << static_cast<int>(failure) << ", chunk size " << chunkSize << ")";
         }
       }
@@ -343,21 +343,21 @@ TEST(RichEditStreamIn, PipeClosedPartWayFailsEitherPass) {
   std::string text;
   while (text.size() < 200'000) text += "a line of the document\r\n";
   struct PipeCase {
-    const char* name;
-    std::string document;
-    bool rtf;
+    const char* Name;
+    std::string Document;
+    bool Rtf;
   };
   const PipeCase cases[] = {{"RTF", rtf, true}, {"plain text", text, false}};
   for (const auto& c : cases) {
-    for (const size_t sent : {size_t{0}, c.document.size() / 2, c.document.size() - 1}) {
+    for (const size_t sent : {size_t{0}, c.Document.size() / 2, c.Document.size() - 1}) {
       const auto richEdit = NewRichEdit();
-      tests::TBrokenPipe pipe(Bytes(c.document.begin(), c.document.begin() + sent));
+      tests::TBrokenPipe pipe(Bytes(c.Document.begin(), c.Document.begin() + sent));
       vcl::TFileStream stream(pipe.Name());
       const TStreamInResult result =
-          c.rtf ? vcl::StreamInRtf(richEdit.get(), stream)
+          c.Rtf ? vcl::StreamInRtf(richEdit.get(), stream)
                 : vcl::StreamInPlainText(richEdit.get(), stream, TTextEncoding::Ansi);
-      EXPECT_EQ(result, kFailed) << c.name << ", the pipe closed after " << sent << " of "
-                                 << c.document.size() << " bytes";
+      EXPECT_EQ(result, kFailed) << c.Name << ", the pipe closed after " << sent << " of "
+                                 << c.Document.size() << " bytes";
     }
   }
 }
@@ -377,10 +377,10 @@ const vcl::TContentCosts kCosts{.PerCharacter = 1,
 // groups, as the guard counts them.
 TEST(RichEditStreamIn, DocumentOverTheBudgetFailsThePass) {
   struct BudgetCase {
-    const char* name;
-    Bytes document;
-    bool rtf;
-    vcl::TContentCounts counts;
+    const char* Name;
+    Bytes Document;
+    bool Rtf;
+    vcl::TContentCounts Counts;
   };
   const BudgetCase cases[] = {
       {"plain, CR LF one paragraph", BytesOf("ab\r\ncd"), false, {4, 1, 2, 0, 0}},
@@ -392,25 +392,25 @@ TEST(RichEditStreamIn, DocumentOverTheBudgetFailsThePass) {
       {"RTF, bytes after the end", BytesOf("{\\rtf1 a}{{{{\\b more}"), true, {1, 0, 1, 1, 1}},
   };
   for (const auto& c : cases) {
-    const uint64_t cost = kCosts.Of(c.counts);
+    const uint64_t cost = kCosts.Of(c.Counts);
     for (const uint64_t budget : {cost, cost - 1}) {
       const auto richEdit = NewRichEdit();
-      vcl::TBytesStream stream(c.document.data(), c.document.size());
+      vcl::TBytesStream stream(c.Document.data(), c.Document.size());
       vcl::TContentCounts counted;
       const vcl::TStreamInOptions options{
           .MemoryBudget = budget, .Costs = &kCosts, .CodePage = 1252, .Counted = &counted};
       const TStreamInResult result =
-          c.rtf ? vcl::StreamInRtf(richEdit.get(), stream,
+          c.Rtf ? vcl::StreamInRtf(richEdit.get(), stream,
                                    vcl::RtfGuardFilter(vcl::WineRichEditLimits()), options)
                 : vcl::StreamInPlainText(richEdit.get(), stream, TTextEncoding::Ansi, options);
       EXPECT_EQ(result, budget >= cost ? kLoaded : kOverBudget)
-          << c.name << " with budget " << budget << " for cost " << cost;
+          << c.Name << " with budget " << budget << " for cost " << cost;
       if (budget >= cost) {
-        EXPECT_EQ(counted.Characters, c.counts.Characters) << c.name << ": characters";
-        EXPECT_EQ(counted.Paragraphs, c.counts.Paragraphs) << c.name << ": paragraphs";
-        EXPECT_EQ(counted.Runs, c.counts.Runs) << c.name << ": runs";
-        EXPECT_EQ(counted.ControlWords, c.counts.ControlWords) << c.name << ": control words";
-        EXPECT_EQ(counted.Groups, c.counts.Groups) << c.name << ": groups";
+        EXPECT_EQ(counted.Characters, c.Counts.Characters) << c.Name << ": characters";
+        EXPECT_EQ(counted.Paragraphs, c.Counts.Paragraphs) << c.Name << ": paragraphs";
+        EXPECT_EQ(counted.Runs, c.Counts.Runs) << c.Name << ": runs";
+        EXPECT_EQ(counted.ControlWords, c.Counts.ControlWords) << c.Name << ": control words";
+        EXPECT_EQ(counted.Groups, c.Counts.Groups) << c.Name << ": groups";
       }
     }
   }
@@ -423,11 +423,11 @@ TEST(RichEditStreamIn, WithoutCostsOrCountsThereIsNoBudget) {
   const Bytes rtf = BytesOf("{\\rtf1 a\\par b}");
   const Bytes text = BytesOf("a\r\nb");
   struct NoBudgetCase {
-    const char* name;
-    const Bytes& document;
-    bool rtf;
-    bool filtered;
-    const vcl::TContentCosts* costs;
+    const char* Name;
+    const Bytes& Document;
+    bool Rtf;
+    bool Filtered;
+    const vcl::TContentCosts* Costs;
   };
   const NoBudgetCase cases[] = {
       {"RTF, costs never measured", rtf, true, true, &unmeasured},
@@ -436,15 +436,15 @@ TEST(RichEditStreamIn, WithoutCostsOrCountsThereIsNoBudget) {
   };
   for (const auto& c : cases) {
     const auto richEdit = NewRichEdit();
-    vcl::TBytesStream stream(c.document.data(), c.document.size());
-    const vcl::TStreamInOptions options{.MemoryBudget = 1, .Costs = c.costs, .CodePage = 1252};
+    vcl::TBytesStream stream(c.Document.data(), c.Document.size());
+    const vcl::TStreamInOptions options{.MemoryBudget = 1, .Costs = c.Costs, .CodePage = 1252};
     const TStreamInResult result =
-        c.rtf ? vcl::StreamInRtf(richEdit.get(), stream,
-                                 c.filtered ? vcl::RtfGuardFilter(vcl::WineRichEditLimits())
+        c.Rtf ? vcl::StreamInRtf(richEdit.get(), stream,
+                                 c.Filtered ? vcl::RtfGuardFilter(vcl::WineRichEditLimits())
                                             : vcl::TRtfChunkFilter{},
                                  options)
               : vcl::StreamInPlainText(richEdit.get(), stream, TTextEncoding::Ansi, options);
-    EXPECT_EQ(result, kLoaded) << c.name;
+    EXPECT_EQ(result, kLoaded) << c.Name;
   }
 }
 

@@ -85,9 +85,9 @@ class RichEdit : public testing::Test {
 TEST_F(RichEdit, WindowHasTheStylesOfItsSettings) {
   const LONG style = GetWindowLongW(edit_->Handle(), GWL_STYLE);
   const struct {
-    const char* name;
-    LONG bit;
-    bool set;
+    const char* Name;
+    LONG Bit;
+    bool Set;
   } cases[] = {
       {"ES_MULTILINE", ES_MULTILINE, true},
       {"ES_AUTOHSCROLL", ES_AUTOHSCROLL, true},
@@ -97,7 +97,7 @@ TEST_F(RichEdit, WindowHasTheStylesOfItsSettings) {
       {"ES_NOHIDESEL", ES_NOHIDESEL, false},
       {"ES_READONLY", ES_READONLY, false},
   };
-  for (const auto& c : cases) EXPECT_EQ((style & c.bit) != 0, c.set) << c.name;
+  for (const auto& c : cases) EXPECT_EQ((style & c.Bit) != 0, c.Set) << c.Name;
   EXPECT_TRUE(GetWindowLongW(edit_->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
   wchar_t className[64];
   GetClassNameW(edit_->Handle(), className, 64);
@@ -125,9 +125,9 @@ TEST_F(RichEdit, AFailedLoadLeavesTheEditorEmpty) {
   const std::string rtf = LongRtf(400'000);
   const std::string text = LongText(400'000);
   struct FailedCase {
-    const char* name;
-    const std::string& document;
-    size_t failAt;
+    const char* Name;
+    const std::string& Document;
+    size_t FailAt;
   };
   const FailedCase cases[] = {
       {"RTF failing after 200,000 of its 400,000 bytes, in both passes", rtf, 200'000},
@@ -138,9 +138,9 @@ TEST_F(RichEdit, AFailedLoadLeavesTheEditorEmpty) {
   };
   for (const auto& c : cases) {
     Load("{\\rtf1\\ansi an earlier document}");
-    TFailingStream stream(BytesOf(c.document), c.failAt);
-    EXPECT_TRUE(FailsToLoad([&] { edit_->Lines().LoadFromStream(stream); })) << c.name;
-    EXPECT_EQ(GetWindowTextLengthW(edit_->Handle()), 0) << c.name;
+    TFailingStream stream(BytesOf(c.Document), c.FailAt);
+    EXPECT_TRUE(FailsToLoad([&] { edit_->Lines().LoadFromStream(stream); })) << c.Name;
+    EXPECT_EQ(GetWindowTextLengthW(edit_->Handle()), 0) << c.Name;
   }
 }
 
@@ -162,10 +162,10 @@ TEST_F(RichEdit, ADocumentTooLargeForTheEngineIsAFailedLoad) {
   paragraphs += "}";
   const vcl::TContentCosts costs{.PerCharacter = 1, .PerParagraph = 1000};
   struct TooLargeCase {
-    const char* name;
-    std::string document;
-    uint64_t budget;
-    bool plainText;  // the editor set to load plain text only
+    const char* Name;
+    std::string Document;
+    uint64_t Budget;
+    bool PlainText;  // the editor set to load plain text only
   };
   const TooLargeCase cases[] = {
       {"RTF of many paragraphs", paragraphs, 1'000'000, false},
@@ -173,17 +173,17 @@ TEST_F(RichEdit, ADocumentTooLargeForTheEngineIsAFailedLoad) {
       {"plain text, the editor taking plain text only", LongText(100'000), 2'000'000, true},
   };
   for (const auto& c : cases) {
-    edit_->SetPlainText(c.plainText);
+    edit_->SetPlainText(c.PlainText);
     Load("{\\rtf1\\ansi an earlier document}");
-    vcl::TBytesStream stream(c.document.data(), c.document.size());
+    vcl::TBytesStream stream(c.Document.data(), c.Document.size());
     EXPECT_TRUE(FailsToLoad([&] {
-      vcl::LoadRichEditDocument(*edit_, stream, {.MemoryBudget = c.budget, .Costs = &costs});
-    })) << c.name;
-    EXPECT_EQ(GetWindowTextLengthW(edit_->Handle()), 0) << c.name;
+      vcl::LoadRichEditDocument(*edit_, stream, {.MemoryBudget = c.Budget, .Costs = &costs});
+    })) << c.Name;
+    EXPECT_EQ(GetWindowTextLengthW(edit_->Handle()), 0) << c.Name;
     // With room for it, the same document loads.
     stream.Seek(0);
-    vcl::LoadRichEditDocument(*edit_, stream, {.MemoryBudget = c.budget * 4, .Costs = &costs});
-    EXPECT_GT(GetWindowTextLengthW(edit_->Handle()), 0) << c.name << " with room for it";
+    vcl::LoadRichEditDocument(*edit_, stream, {.MemoryBudget = c.Budget * 4, .Costs = &costs});
+    EXPECT_GT(GetWindowTextLengthW(edit_->Handle()), 0) << c.Name << " with room for it";
   }
 }
 
@@ -229,11 +229,11 @@ class TFailingRichEdit : public vcl::TRichEdit {
 
 TEST(RichEditContent, AStyleChangeThatCannotCarryTheContentSaysSo) {
   const struct {
-    const char* name;
-    UINT failing;
-    const char* exception;
-    const char* message;
-    bool windowMadeAnew;
+    const char* Name;
+    UINT Failing;
+    const char* Exception;
+    const char* Message;
+    bool WindowMadeAnew;
   } cases[] = {
       {"the content cannot be saved: nothing changes", EM_STREAMOUT, "EWriteError",
        "ストリームへの書き込みに失敗しました", false},
@@ -250,7 +250,7 @@ TEST(RichEditContent, AStyleChangeThatCannotCarryTheContentSaysSo) {
     edit->Lines().LoadFromStream(stream);
     const HWND before = edit->Handle();
 
-    TFailingRichEdit::failing = c.failing;
+    TFailingRichEdit::failing = c.Failing;
     std::string raised = "nothing";
     try {
       edit->SetWordWrap(true);
@@ -258,14 +258,14 @@ TEST(RichEditContent, AStyleChangeThatCannotCarryTheContentSaysSo) {
       raised = vcl::ToUtf8(e.ClassName()) + " " + vcl::ToUtf8(e.Message());
     }
     TFailingRichEdit::failing = 0;
-    EXPECT_EQ(raised, std::string(c.exception) + " " + c.message) << c.name;
-    EXPECT_EQ(edit->Handle() != before, c.windowMadeAnew) << c.name;
-    EXPECT_EQ(edit->WordWrap(), c.windowMadeAnew) << c.name << ": the setting";
-    EXPECT_EQ((GetWindowLongW(edit->Handle(), GWL_STYLE) & ES_AUTOHSCROLL) == 0, c.windowMadeAnew)
-        << c.name << ": the window's style";
-    if (!c.windowMadeAnew) {
-      EXPECT_EQ(TextOf(edit->Handle()), L"keep this") << c.name;
-      EXPECT_TRUE(IsBold(edit->Handle(), 5, 9)) << c.name;
+    EXPECT_EQ(raised, std::string(c.Exception) + " " + c.Message) << c.Name;
+    EXPECT_EQ(edit->Handle() != before, c.WindowMadeAnew) << c.Name;
+    EXPECT_EQ(edit->WordWrap(), c.WindowMadeAnew) << c.Name << ": the setting";
+    EXPECT_EQ((GetWindowLongW(edit->Handle(), GWL_STYLE) & ES_AUTOHSCROLL) == 0, c.WindowMadeAnew)
+        << c.Name << ": the window's style";
+    if (!c.WindowMadeAnew) {
+      EXPECT_EQ(TextOf(edit->Handle()), L"keep this") << c.Name;
+      EXPECT_TRUE(IsBold(edit->Handle(), 5, 9)) << c.Name;
     }
   }
 }
@@ -282,10 +282,10 @@ LRESULT OwnLimitOf(const wchar_t* systemClass) {
 
 TEST(RichEditContent, MaxLengthIsTheWindowsTextLimit) {
   const struct {
-    const char* name;
-    bool richEdit;
-    std::function<void(vcl::TCustomEdit&)> change;
-    LRESULT expected;  // 0: the control's own limit
+    const char* Name;
+    bool RichEdit;
+    std::function<void(vcl::TCustomEdit&)> Change;
+    LRESULT Expected;  // 0: the control's own limit
   } cases[] = {
       {"an edit, not set", false, [](vcl::TCustomEdit&) {}, 0},
       {"an edit, set before its window", false, [](vcl::TCustomEdit& e) { e.SetMaxLength(10); },
@@ -311,12 +311,12 @@ TEST(RichEditContent, MaxLengthIsTheWindowsTextLimit) {
   };
   for (const auto& c : cases) {
     vcl::TForm form(nullptr);
-    vcl::TCustomEdit* edit = c.richEdit ? new vcl::TRichEdit(&form) : new vcl::TCustomEdit(&form);
+    vcl::TCustomEdit* edit = c.RichEdit ? new vcl::TRichEdit(&form) : new vcl::TCustomEdit(&form);
     edit->SetParent(&form);
-    c.change(*edit);
+    c.Change(*edit);
     const LRESULT expected =
-        c.expected ? c.expected : OwnLimitOf(c.richEdit ? L"RICHEDIT20W" : L"EDIT");
-    EXPECT_EQ(SendMessageW(edit->Handle(), EM_GETLIMITTEXT, 0, 0), expected) << c.name;
+        c.Expected ? c.Expected : OwnLimitOf(c.RichEdit ? L"RICHEDIT20W" : L"EDIT");
+    EXPECT_EQ(SendMessageW(edit->Handle(), EM_GETLIMITTEXT, 0, 0), expected) << c.Name;
   }
 }
 
@@ -338,8 +338,8 @@ TEST(RichEditContent, AStoredMaxLengthReachesTheWindow) {
 // text cuts nothing.
 TEST_F(RichEdit, TheTextLimitIsTheSameWhateverTheLoad) {
   const struct {
-    const char* name;
-    std::function<void()> run;
+    const char* Name;
+    std::function<void()> Run;
   } cases[] = {
       {"no load", [] {}},
       {"RTF", [&] { Load(LongRtf(50'000)); }},
@@ -356,9 +356,9 @@ TEST_F(RichEdit, TheTextLimitIsTheSameWhateverTheLoad) {
     for (const auto& c : cases) {
       MakeEditor();
       edit_->SetMaxLength(maxLength);
-      c.run();
+      c.Run();
       EXPECT_EQ(SendMessageW(edit_->Handle(), EM_GETLIMITTEXT, 0, 0), expected)
-          << c.name << ", MaxLength " << maxLength;
+          << c.Name << ", MaxLength " << maxLength;
     }
   }
   // The limit restored below a loaded document leaves the document whole.

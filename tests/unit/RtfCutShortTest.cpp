@@ -10,9 +10,9 @@
 namespace {
 
 struct TCutShortCase {
-  const char* name;
-  std::string_view document;
-  bool cutShort;
+  const char* Name;
+  std::string_view Document;
+  bool CutShort;
 };
 
 const TCutShortCase kCases[] = {
@@ -49,13 +49,13 @@ TEST(RtfCutShort, TellsCutShortFromWholeAtEveryChunkBoundary) {
   const std::string prefix = "skipped";  // the stream starts past this
   for (const TCutShortCase& row : kCases) {
     for (const size_t chunk : {size_t{6}, size_t{7}, size_t{8}, size_t{9}, size_t{64 * 1024}}) {
-      const std::string bytes = prefix + std::string(row.document);
+      const std::string bytes = prefix + std::string(row.Document);
       vcl::TBytesStream stream(bytes.data(), bytes.size());
       stream.Seek(static_cast<int64_t>(prefix.size()));
       const bool got = vcl::IsRtfCutShort(stream, chunk);
-      EXPECT_EQ(got, row.cutShort) << row.name << " (chunks of " << chunk << " bytes)";
+      EXPECT_EQ(got, row.CutShort) << row.Name << " (chunks of " << chunk << " bytes)";
       EXPECT_EQ(stream.Position(), static_cast<int64_t>(prefix.size()))
-          << row.name << ": the stream is put back where it was";
+          << row.Name << ": the stream is put back where it was";
     }
   }
 }

@@ -78,10 +78,10 @@ std::string StyleSheet(std::string_view entries) {
 }
 
 struct TVerdict {
-  TRtfViolation violation = TRtfViolation::None;
-  uint32_t rewrites = 0;
-  std::string canonical;   // what the engine is given; empty when refused
-  bool consistent = true;  // Accept agreed with Violation() and stayed false once false
+  TRtfViolation Violation = TRtfViolation::None;
+  uint32_t Rewrites = 0;
+  std::string Canonical;   // what the engine is given; empty when refused
+  bool Consistent = true;  // Accept agreed with Violation() and stayed false once false
 };
 
 // The guard's reading of the document cut at the given offsets (ascending, inside the document).
@@ -92,27 +92,27 @@ TVerdict VerdictOf(const TRtfLimits& limits, std::string_view document,
   bool refused = false;
   size_t start = 0;
   const auto check = [&](bool accepted) {
-    if (refused && accepted) verdict.consistent = false;
+    if (refused && accepted) verdict.Consistent = false;
     refused = refused || !accepted;
-    if (accepted != (guard.Violation() == TRtfViolation::None)) verdict.consistent = false;
+    if (accepted != (guard.Violation() == TRtfViolation::None)) verdict.Consistent = false;
   };
   const auto feed = [&](size_t end) {
     std::string out;
     check(guard.Accept({reinterpret_cast<const uint8_t*>(document.data()) + start, end - start},
                        out));
-    verdict.canonical += out;
+    verdict.Canonical += out;
     start = end;
   };
   for (const size_t cut : cuts) feed(cut);
   feed(document.size());
   std::string out;
   check(guard.Finish(out));
-  verdict.canonical += out;
+  verdict.Canonical += out;
   // A chunk after the refusal is refused too.
   if (refused) feed(document.size());
-  verdict.violation = guard.Violation();
-  verdict.rewrites = guard.Rewrites();
-  if (refused) verdict.canonical.clear();
+  verdict.Violation = guard.Violation();
+  verdict.Rewrites = guard.Rewrites();
+  if (refused) verdict.Canonical.clear();
   return verdict;
 }
 
@@ -137,10 +137,10 @@ std::string RewritesOf(uint32_t bits) {
 }
 
 struct TGuardCase {
-  const char* name;
-  std::string document;
-  TRtfViolation expected;
-  uint32_t rewrites = 0;  // what the canonical form changes
+  const char* Name;
+  std::string Document;
+  TRtfViolation Expected;
+  uint32_t Rewrites = 0;  // what the canonical form changes
 };
 
 // Every row whole; split in two at every offset, when short enough; one byte at a time; and in
@@ -149,7 +149,7 @@ struct TGuardCase {
 void ExpectVerdicts(const TRtfLimits& limits, const std::vector<TGuardCase>& cases) {
   std::mt19937 random(20240611);
   for (const TGuardCase& c : cases) {
-    const std::string_view doc = c.document;
+    const std::string_view doc = c.Document;
     std::vector<std::pair<std::string, std::vector<size_t>>> splits;
     splits.push_back({"whole", {}});
     if (doc.size() <= 6000)
@@ -167,13 +167,13 @@ void ExpectVerdicts(const TRtfLimits& limits, const std::vector<TGuardCase>& cas
     const TVerdict whole = VerdictOf(limits, doc, {});
     for (const auto& [how, cuts] : splits) {
       const TVerdict got = VerdictOf(limits, doc, cuts);
-      ASSERT_EQ(got.violation, c.expected)
-          << c.name << ", " << how << ": got " << NameOf(got.violation) << ", expected "
-          << NameOf(c.expected);
-      ASSERT_EQ(RewritesOf(got.rewrites), RewritesOf(c.rewrites)) << c.name << ", " << how;
-      ASSERT_TRUE(got.consistent) << c.name << ", " << how
+      ASSERT_EQ(got.Violation, c.Expected)
+          << c.Name << ", " << how << ": got " << NameOf(got.Violation) << ", expected "
+          << NameOf(c.Expected);
+      ASSERT_EQ(RewritesOf(got.Rewrites), RewritesOf(c.Rewrites)) << c.Name << ", " << how;
+      ASSERT_TRUE(got.Consistent) << c.Name << ", " << how
                                   << ": Accept disagreed with Violation() or took a chunk back";
-      ASSERT_EQ(got.canonical, whole.canonical) << c.name << ", " << how << ": another form";
+      ASSERT_EQ(got.Canonical, whole.Canonical) << c.Name << ", " << how << ": another form";
     }
   }
 }
@@ -577,9 +577,9 @@ TEST(RtfGuard, WineLimits) {
 // (ExpectVerdicts checks that the chunks give the same form).
 TEST(RtfGuard, CanonicalFormSaysWhatTheEngineReads) {
   struct TFormCase {
-    const char* name;
-    std::string document;
-    std::string form;
+    const char* Name;
+    std::string Document;
+    std::string Form;
   };
   const std::vector<TFormCase> cases = {
       {"ordinary RTF as it stands", "{\\rtf1\\ansi {\\b bold}\\par\r\nx}",
@@ -613,8 +613,8 @@ TEST(RtfGuard, CanonicalFormSaysWhatTheEngineReads) {
        "{\\rtf1\\fonttbl{\\f0 A;}}\\f0 x{\\b y}"},
   };
   for (const TFormCase& c : cases) {
-    const TVerdict got = VerdictOf(vcl::WineRichEditLimits(), c.document, {});
-    EXPECT_EQ(got.canonical, c.form) << c.name;
+    const TVerdict got = VerdictOf(vcl::WineRichEditLimits(), c.Document, {});
+    EXPECT_EQ(got.Canonical, c.Form) << c.Name;
   }
   ExpectVerdicts(vcl::WineRichEditLimits(),
                  {{"a font table in the document's own group",
@@ -750,9 +750,9 @@ TEST(RtfGuard, FilterRefusesFromTheBreakingChunkOn) {
 // ---- what the guard counts for the memory budget ----
 
 struct TCountCase {
-  const char* name;
-  std::string document;
-  vcl::TContentCounts counts;  // characters, paragraphs, runs, control words, groups
+  const char* Name;
+  std::string Document;
+  vcl::TContentCounts Counts;  // characters, paragraphs, runs, control words, groups
 };
 
 std::string Describe(const vcl::TContentCounts& c) {
@@ -805,7 +805,7 @@ TEST(RtfGuard, CountsWhatTheEngineBuilds) {
   for (const TCountCase& c : cases) {
     std::vector<std::pair<std::string, std::vector<size_t>>> splits = {{"whole", {}}};
     std::vector<size_t> everyByte;
-    for (size_t cut = 1; cut < c.document.size(); ++cut) {
+    for (size_t cut = 1; cut < c.Document.size(); ++cut) {
       splits.push_back({"split at " + std::to_string(cut), {cut}});
       everyByte.push_back(cut);
     }
@@ -815,16 +815,16 @@ TEST(RtfGuard, CountsWhatTheEngineBuilds) {
       size_t start = 0;
       for (const size_t end : [&] {
              auto ends = cuts;
-             ends.push_back(c.document.size());
+             ends.push_back(c.Document.size());
              return ends;
            }()) {
         std::string out;
         ASSERT_TRUE(guard.Accept(
-            {reinterpret_cast<const uint8_t*>(c.document.data()) + start, end - start}, out))
-            << c.name;
+            {reinterpret_cast<const uint8_t*>(c.Document.data()) + start, end - start}, out))
+            << c.Name;
         start = end;
       }
-      EXPECT_EQ(Describe(guard.Counts()), Describe(c.counts)) << c.name << ", " << how;
+      EXPECT_EQ(Describe(guard.Counts()), Describe(c.Counts)) << c.Name << ", " << how;
     }
   }
 }
@@ -836,11 +836,11 @@ using tests::TextOf;
 using tests::TRichEditWindow;
 
 struct TLoadCase {
-  const char* name;
-  std::string document;
+  const char* Name;
+  std::string Document;
   // The control reports no error for the RTF pass; none: the engine's to decide.
-  std::optional<bool> loadsAsRtf;
-  const wchar_t* marker;  // text that the control shows afterwards, or null
+  std::optional<bool> LoadsAsRtf;
+  const wchar_t* Marker;  // text that the control shows afterwards, or null
 };
 
 // A verdict measured on Wine's engine, or refused by the guard only there: under Wine it is
@@ -857,16 +857,16 @@ void ExpectLoads(const std::vector<TLoadCase>& cases) {
     for (const size_t chunkSize : {size_t{3}, size_t{4096}, vcl::kStreamInChunkSize}) {
       const TRichEditWindow richEdit = NewRichEdit(ES_MULTILINE);
       ASSERT_TRUE(richEdit);
-      vcl::TBytesStream stream(c.document.data(), c.document.size());
+      vcl::TBytesStream stream(c.Document.data(), c.Document.size());
       const bool loaded =
           vcl::StreamInRtf(richEdit.get(), stream, vcl::RtfGuardFilter(limits),
                            {.ChunkSize = chunkSize}) == vcl::TStreamInResult::Loaded;
-      if (c.loadsAsRtf) {
-        EXPECT_EQ(loaded, *c.loadsAsRtf) << c.name << ", chunks of " << chunkSize;
+      if (c.LoadsAsRtf) {
+        EXPECT_EQ(loaded, *c.LoadsAsRtf) << c.Name << ", chunks of " << chunkSize;
       }
-      if (c.marker) {
-        EXPECT_NE(TextOf(richEdit.get()).find(c.marker), std::wstring::npos)
-            << c.name << ", chunks of " << chunkSize;
+      if (c.Marker) {
+        EXPECT_NE(TextOf(richEdit.get()).find(c.Marker), std::wstring::npos)
+            << c.Name << ", chunks of " << chunkSize;
       }
     }
   }
@@ -916,8 +916,8 @@ TEST(RtfGuard, DocumentsAtTheLimitsLoadIntoTheControl) {
 // shows: the same document streamed into one control as it is and into another through the guard.
 TEST(RtfGuard, ShownAsTheBareEngineShowsIt) {
   struct TSameCase {
-    const char* name;
-    std::string document;
+    const char* Name;
+    std::string Document;
   };
   const std::vector<TSameCase> cases = {
       {"\\: in the text", Doc("a\\:b")},
@@ -941,13 +941,13 @@ TEST(RtfGuard, ShownAsTheBareEngineShowsIt) {
     const TRichEditWindow bare = NewRichEdit(ES_MULTILINE);
     const TRichEditWindow guarded = NewRichEdit(ES_MULTILINE);
     ASSERT_TRUE(bare && guarded);
-    vcl::TBytesStream bareStream(c.document.data(), c.document.size());
-    vcl::TBytesStream guardedStream(c.document.data(), c.document.size());
+    vcl::TBytesStream bareStream(c.Document.data(), c.Document.size());
+    vcl::TBytesStream guardedStream(c.Document.data(), c.Document.size());
     const vcl::TStreamInResult bareResult = vcl::StreamInRtf(bare.get(), bareStream);
     const vcl::TStreamInResult guardedResult = vcl::StreamInRtf(
         guarded.get(), guardedStream, vcl::RtfGuardFilter(vcl::RtfLimitsForThisEngine()));
-    EXPECT_EQ(guardedResult, bareResult) << c.name;
-    EXPECT_TRUE(TextOf(guarded.get()) == TextOf(bare.get())) << c.name;
+    EXPECT_EQ(guardedResult, bareResult) << c.Name;
+    EXPECT_TRUE(TextOf(guarded.get()) == TextOf(bare.get())) << c.Name;
   }
 }
 

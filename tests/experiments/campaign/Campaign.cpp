@@ -27,12 +27,12 @@ std::string Table(const std::map<std::string, uint64_t>& tally) {
 }  // namespace
 
 std::string KindOf(const THostReport& r, bool rtfView) {
-  if (r.kind == THostReport::TKind::Crashed) {
-    std::string kind = "crash " + Hex(r.code);
-    if (!r.access.empty()) kind += " " + r.access;
-    if (!r.module.empty()) kind += " in " + r.module;
-    if (r.access == "execute") kind += " at " + Hex(r.target);  // the document's bytes, often
-    if (!r.detail.empty()) kind += " " + r.detail;
+  if (r.Kind == THostReport::TKind::Crashed) {
+    std::string kind = "crash " + Hex(r.Code);
+    if (!r.Access.empty()) kind += " " + r.Access;
+    if (!r.Module.empty()) kind += " in " + r.Module;
+    if (r.Access == "execute") kind += " at " + Hex(r.Target);  // the document's bytes, often
+    if (!r.Detail.empty()) kind += " " + r.Detail;
     return kind;
   }
   return rtfView ? DescribeView(r) : DescribeEngine(r);
@@ -41,101 +41,101 @@ std::string KindOf(const THostReport& r, bool rtfView) {
 TRunTotals RunCampaign(const TRunOptions& options, const TLaneSettings& laneSettings,
                        const TMutator& mutator) {
   TRunTotals totals;
-  TFindingLog log(options.out);
+  TFindingLog log(options.Out);
   std::atomic<uint64_t> done{0};
-  const unsigned jobs = std::max(1u, options.jobs);
+  const unsigned jobs = std::max(1u, options.Jobs);
   std::mutex mutex;
-  const uint64_t end = options.first + options.count;
+  const uint64_t end = options.First + options.Count;
   {
-    TLane check(laneSettings, Made(options.out + L"\\lanes\\self-test"));
-    totals.selfTest = check.SelfTest();
-    totals.hostStarts += check.HostStarts();
+    TLane check(laneSettings, Made(options.Out + L"\\lanes\\self-test"));
+    totals.SelfTest = check.SelfTest();
+    totals.HostStarts += check.HostStarts();
   }
   const auto start = std::chrono::steady_clock::now();
 
   const auto work = [&](unsigned number) {
-    TLane lane(laneSettings, Made(options.out + L"\\lanes\\" + std::to_wstring(number)));
+    TLane lane(laneSettings, Made(options.Out + L"\\lanes\\" + std::to_wstring(number)));
     // Each lane takes every jobs-th document, so that what a host has loaded before a document
     // is the same from run to run.
-    for (uint64_t index = options.first + number; index < end; index += jobs) {
-      const TMutant mutant = mutator.Make(options.seed, index);
-      const bool withProgram = options.programEvery != 0 && index % options.programEvery == 0;
-      const TCheck check = lane.Check(mutant.bytes, withProgram, index);
-      const bool disagreement = check.programRan && check.verdict.finding == TFindingClass::Broken;
-      if (check.verdict.finding != TFindingClass::None)
-        log.Record(index, mutant.bytes, mutant.how, check);
+    for (uint64_t index = options.First + number; index < end; index += jobs) {
+      const TMutant mutant = mutator.Make(options.Seed, index);
+      const bool withProgram = options.ProgramEvery != 0 && index % options.ProgramEvery == 0;
+      const TCheck check = lane.Check(mutant.Bytes, withProgram, index);
+      const bool disagreement = check.ProgramRan && check.Verdict.Finding == TFindingClass::Broken;
+      if (check.Verdict.Finding != TFindingClass::None)
+        log.Record(index, mutant.Bytes, mutant.How, check);
       std::lock_guard lock(mutex);
-      Tally(totals.rtfView, KindOf(check.view.report, true));
-      if (check.verdict.finding == TFindingClass::Refused)
-        Tally(totals.refusals, SignatureOf(check, mutant.bytes));
-      if (check.view.report.kind == THostReport::TKind::Loaded && check.viewTime > totals.slowest) {
-        totals.slowest = check.viewTime;
-        totals.slowestDocument = index;
+      Tally(totals.RtfView, KindOf(check.View.Report, true));
+      if (check.Verdict.Finding == TFindingClass::Refused)
+        Tally(totals.Refusals, SignatureOf(check, mutant.Bytes));
+      if (check.View.Report.Kind == THostReport::TKind::Loaded && check.viewTime > totals.Slowest) {
+        totals.Slowest = check.viewTime;
+        totals.SlowestDocument = index;
       }
-      Tally(totals.engine, KindOf(check.engine.report, false));
-      totals.programRuns += check.programRan;
-      totals.programDisagreements += disagreement;
+      Tally(totals.Engine, KindOf(check.Engine.Report, false));
+      totals.ProgramRuns += check.ProgramRan;
+      totals.ProgramDisagreements += disagreement;
       const uint64_t finished = ++done;
       if (finished % 250 == 0) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("%llu/%llu documents, %.1f per second\n",
                     static_cast<unsigned long long>(finished),
-                    static_cast<unsigned long long>(options.count), finished / seconds);
+                    static_cast<unsigned long long>(options.Count), finished / seconds);
         std::fflush(stdout);
       }
     }
     std::lock_guard lock(mutex);
-    totals.hostStarts += lane.HostStarts();
+    totals.HostStarts += lane.HostStarts();
   };
   std::vector<std::thread> lanes;
   for (unsigned j = 0; j < jobs; ++j) lanes.emplace_back(work, j);
   for (std::thread& t : lanes) t.join();
 
-  totals.documents = done;
-  totals.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  totals.findings = log.Finish();
+  totals.Documents = done;
+  totals.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  totals.Findings = log.Finish();
   return totals;
 }
 
 std::string Summarise(const TRunOptions& options, const TMutator& mutator,
                       const TRunTotals& totals) {
   char rate[64];
-  std::snprintf(rate, sizeof rate, "%.0f s, %.2f documents per second", totals.seconds,
-                totals.seconds > 0 ? totals.documents / totals.seconds : 0.0);
-  std::string out = "seed " + std::to_string(options.seed) + ", documents " +
-                    std::to_string(options.first) + " to " +
-                    std::to_string(options.first + options.count - 1) + ", " +
+  std::snprintf(rate, sizeof rate, "%.0f s, %.2f documents per second", totals.Seconds,
+                totals.Seconds > 0 ? totals.Documents / totals.Seconds : 0.0);
+  std::string out = "seed " + std::to_string(options.Seed) + ", documents " +
+                    std::to_string(options.First) + " to " +
+                    std::to_string(options.First + options.Count - 1) + ", " +
                     std::to_string(mutator.Seeds().size()) + " seed documents, " +
-                    std::to_string(options.jobs) + " lanes\n";
-  out += std::to_string(totals.documents) + " documents in " + rate + "; " +
-         std::to_string(totals.hostStarts) + " host processes started; " +
-         std::to_string(totals.programRuns) + " runs of the real program, " +
-         std::to_string(totals.programDisagreements) + " disagreeing with its host\n";
-  out += "RtfView's slowest load: " + std::to_string(totals.slowest.count()) + " ms (document " +
-         std::to_string(totals.slowestDocument) + ")\n";
-  out += "self-test of the hosts: " + (totals.selfTest.empty() ? "passed" : totals.selfTest) + "\n";
+                    std::to_string(options.Jobs) + " lanes\n";
+  out += std::to_string(totals.Documents) + " documents in " + rate + "; " +
+         std::to_string(totals.HostStarts) + " host processes started; " +
+         std::to_string(totals.ProgramRuns) + " runs of the real program, " +
+         std::to_string(totals.ProgramDisagreements) + " disagreeing with its host\n";
+  out += "RtfView's slowest load: " + std::to_string(totals.Slowest.count()) + " ms (document " +
+         std::to_string(totals.SlowestDocument) + ")\n";
+  out += "self-test of the hosts: " + (totals.SelfTest.empty() ? "passed" : totals.SelfTest) + "\n";
   out += "findings:\n";
   for (int c = 1; c < kFindingClassCount; ++c) {
     const auto finding = static_cast<TFindingClass>(c);
-    const auto it = totals.findings.find(finding);
-    out += "  " + std::to_string(it == totals.findings.end() ? 0 : it->second) + "\t" +
+    const auto it = totals.Findings.find(finding);
+    out += "  " + std::to_string(it == totals.Findings.end() ? 0 : it->second) + "\t" +
            NameOf(finding) + "\n";
   }
   out += "refused documents, by the guard's verdict or the way the RTF pass was left:\n" +
-         Table(totals.refusals);
-  out += "RtfView's side:\n" + Table(totals.rtfView);
-  out += "bare engine:\n" + Table(totals.engine);
+         Table(totals.Refusals);
+  out += "RtfView's side:\n" + Table(totals.RtfView);
+  out += "bare engine:\n" + Table(totals.Engine);
   return out;
 }
 
 bool Failed(const TRunOptions& options, const TRunTotals& totals) {
-  for (const auto& [finding, count] : totals.findings)
-    if (count > 0 && (finding == TFindingClass::Broken || options.failOn.count(finding)))
+  for (const auto& [finding, count] : totals.Findings)
+    if (count > 0 && (finding == TFindingClass::Broken || options.FailOn.count(finding)))
       return true;
-  const auto rtf = totals.engine.find("rtf");
-  return !totals.selfTest.empty() || totals.documents != options.count ||
-         rtf == totals.engine.end() || rtf->second == 0 || totals.programDisagreements > 0;
+  const auto rtf = totals.Engine.find("rtf");
+  return !totals.SelfTest.empty() || totals.Documents != options.Count ||
+         rtf == totals.Engine.end() || rtf->second == 0 || totals.ProgramDisagreements > 0;
 }
 
 }  // namespace campaign

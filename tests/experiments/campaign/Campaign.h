@@ -14,31 +14,31 @@
 namespace campaign {
 
 struct TRunOptions {
-  uint64_t seed = 1;
-  uint64_t first = 0;
-  uint64_t count = 100;
-  unsigned jobs = 1;
-  std::wstring out;
+  uint64_t Seed = 1;
+  uint64_t First = 0;
+  uint64_t Count = 100;
+  unsigned Jobs = 1;
+  std::wstring Out;
   // Every this many documents (by number), also the real program, whose text must be the
   // program host's: the host is only worth what it shows of the program. 0: never.
-  uint64_t programEvery = 0;
+  uint64_t ProgramEvery = 0;
   // Classes whose findings fail the run.
-  std::set<TFindingClass> failOn;
+  std::set<TFindingClass> FailOn;
 };
 
 struct TRunTotals {
-  uint64_t documents = 0;
-  double seconds = 0;
-  unsigned hostStarts = 0;
-  uint64_t programRuns = 0;
-  uint64_t programDisagreements = 0;     // the real program showed other text than its host
-  std::string selfTest;                  // empty when the hosts reported their self-test crashes
-  std::chrono::milliseconds slowest{0};  // RtfView's slowest load that ended
-  uint64_t slowestDocument = 0;
-  std::map<TFindingClass, uint64_t> findings;
-  std::map<std::string, uint64_t> refusals;  // refused documents, by SignatureOf
-  std::map<std::string, uint64_t> rtfView;   // how RtfView's side ended, by kind
-  std::map<std::string, uint64_t> engine;    // how the bare engine ended, by kind
+  uint64_t Documents = 0;
+  double Seconds = 0;
+  unsigned HostStarts = 0;
+  uint64_t ProgramRuns = 0;
+  uint64_t ProgramDisagreements = 0;     // the real program showed other text than its host
+  std::string SelfTest;                  // empty when the hosts reported their self-test crashes
+  std::chrono::milliseconds Slowest{0};  // RtfView's slowest load that ended
+  uint64_t SlowestDocument = 0;
+  std::map<TFindingClass, uint64_t> Findings;
+  std::map<std::string, uint64_t> Refusals;  // refused documents, by SignatureOf
+  std::map<std::string, uint64_t> RtfView;   // how RtfView's side ended, by kind
+  std::map<std::string, uint64_t> Engine;    // how the bare engine ended, by kind
 };
 
 [[nodiscard]] TRunTotals RunCampaign(const TRunOptions& options, const TLaneSettings& lane,

@@ -19,15 +19,15 @@ using campaign::TShown;
 
 THostReport Loaded(std::vector<campaign::TStreamCall> streams, bool heapValid = true) {
   THostReport r;
-  r.kind = THostReport::TKind::Loaded;
-  r.streams = std::move(streams);
-  r.heapValid = heapValid;
+  r.Kind = THostReport::TKind::Loaded;
+  r.Streams = std::move(streams);
+  r.HeapValid = heapValid;
   return r;
 }
 THostReport Ended(THostReport::TKind kind) {
   THostReport r;
-  r.kind = kind;
-  r.code = 0xC0000005;
+  r.Kind = kind;
+  r.Code = 0xC0000005;
   return r;
 }
 
@@ -40,10 +40,10 @@ const THostReport kEngineRtf = Loaded({{true, 0}});
 const THostReport kEngineRejected = Loaded({{true, -16}});
 
 struct TJudgeCase {
-  const char* name;
-  TShown view;
-  TShown engine;
-  TFindingClass expected;
+  const char* Name;
+  TShown View;
+  TShown Engine;
+  TFindingClass Expected;
 };
 
 TEST(CampaignVerdict, Table) {
@@ -109,24 +109,24 @@ TEST(CampaignVerdict, Table) {
        TFindingClass::None},
   };
   for (const TJudgeCase& c : cases) {
-    const campaign::TVerdict got = campaign::Judge(c.view, c.engine);
-    EXPECT_EQ(got.finding, c.expected)
-        << c.name << ": got " << campaign::NameOf(got.finding) << ", expected "
-        << campaign::NameOf(c.expected) << " (" << got.reason << ")";
+    const campaign::TVerdict got = campaign::Judge(c.View, c.Engine);
+    EXPECT_EQ(got.Finding, c.Expected)
+        << c.Name << ": got " << campaign::NameOf(got.Finding) << ", expected "
+        << campaign::NameOf(c.Expected) << " (" << got.Reason << ")";
   }
 }
 
 TEST(CampaignReport, LinesReadBackAsWritten) {
   THostReport loaded = Loaded({{true, 13}, {false, 0}});
-  loaded.length = 42;
-  loaded.box = "ストリーム 100% failed";
+  loaded.Length = 42;
+  loaded.Box = "ストリーム 100% failed";
   THostReport crash = Ended(THostReport::TKind::Crashed);
-  crash.address = 0x7AC2DAEA;
-  crash.access = "read";
-  crash.target = 0xD4;
-  crash.module = "riched20.dll";
+  crash.Address = 0x7AC2DAEA;
+  crash.Access = "read";
+  crash.Target = 0xD4;
+  crash.Module = "riched20.dll";
   THostReport broken = Ended(THostReport::TKind::Broken);
-  broken.detail = "no window or no document";
+  broken.Detail = "no window or no document";
   for (const THostReport& r : {loaded, crash, broken}) {
     THostReport back;
     const std::string line = campaign::FormatReport(r);
@@ -153,19 +153,19 @@ TEST(CampaignTokens, CoverTheDocumentAndPairTheBraces) {
     std::string joined;
     for (const campaign::TToken& t : tokens.All()) joined += tokens.BytesOf(t);
     EXPECT_EQ(joined, doc);
-    for (size_t g : tokens.Groups()) EXPECT_EQ(tokens[tokens[g].partner].partner, g) << doc;
+    for (size_t g : tokens.Groups()) EXPECT_EQ(tokens[tokens[g].Partner].Partner, g) << doc;
   }
   const campaign::TTokens table("{\\rtf1{\\fonttbl{\\f0 Arial;}}x}");
   size_t names = 0;
   for (const campaign::TToken& t : table.All())
-    if (t.kind == campaign::TTokenKind::Text && t.table == campaign::TTable::Fonts) ++names;
+    if (t.Kind == campaign::TTokenKind::Text && t.Table == campaign::TTable::Fonts) ++names;
   EXPECT_EQ(names, 1u) << "the font name, and not the body's x";
 }
 
 bool HasTableWord(const std::string& doc) {
   const campaign::TTokens tokens(doc);
   for (const campaign::TToken& t : tokens.All())
-    if (t.kind == campaign::TTokenKind::Word && campaign::IsTableWord(tokens.NameOf(t)))
+    if (t.Kind == campaign::TTokenKind::Word && campaign::IsTableWord(tokens.NameOf(t)))
       return true;
   return false;
 }
@@ -175,17 +175,17 @@ TEST(CampaignMutator, SameNumberSameDocument) {
   for (uint64_t i = 0; i < 200; ++i) {
     const campaign::TMutant a = mutator.Make(7, i);
     const campaign::TMutant b = mutator.Make(7, i);
-    ASSERT_EQ(a.bytes, b.bytes) << "document " << i;
-    ASSERT_EQ(a.how, b.how) << "document " << i;
+    ASSERT_EQ(a.Bytes, b.Bytes) << "document " << i;
+    ASSERT_EQ(a.How, b.How) << "document " << i;
   }
-  EXPECT_NE(mutator.Make(7, 1).bytes, mutator.Make(8, 1).bytes);
+  EXPECT_NE(mutator.Make(7, 1).Bytes, mutator.Make(8, 1).Bytes);
 }
 
 // The short pass relies on this: without the tables family, seeds without tables give no
 // document with a table word.
 TEST(CampaignMutator, TablesStayOutWhenTheirFamilyIsOff) {
   std::vector<campaign::TSeed> seeds = campaign::BuiltInSeeds();
-  std::erase_if(seeds, [](const campaign::TSeed& s) { return HasTableWord(s.bytes); });
+  std::erase_if(seeds, [](const campaign::TSeed& s) { return HasTableWord(s.Bytes); });
   ASSERT_FALSE(seeds.empty());
   uint32_t families = 0;
   ASSERT_TRUE(campaign::ParseFamilies("bytes,tokens,groups,words,cut", families));
@@ -193,8 +193,8 @@ TEST(CampaignMutator, TablesStayOutWhenTheirFamilyIsOff) {
   for (uint64_t i = 0; i < 2000; ++i) {
     const campaign::TMutant m = mutator.Make(1, i);
     // A flipped byte can still spell a table word by chance; none of the operations may.
-    if (m.how.find("flip") != std::string::npos) continue;
-    ASSERT_FALSE(HasTableWord(m.bytes)) << "document " << i << ": " << m.how;
+    if (m.How.find("flip") != std::string::npos) continue;
+    ASSERT_FALSE(HasTableWord(m.Bytes)) << "document " << i << ": " << m.How;
   }
 }
 

@@ -30,11 +30,11 @@ class TFindingLog {
 
  private:
   struct TEntry {
-    uint64_t number;
-    TFindingClass finding;
-    std::string signature;
-    size_t size;
-    std::string reason;
+    uint64_t Number;
+    TFindingClass Finding;
+    std::string Signature;
+    size_t Size;
+    std::string Reason;
   };
   std::wstring folder_;
   std::mutex mutex_;

@@ -131,15 +131,15 @@ bool THostProcess::TakeLine(std::string& line) {
 THostReport THostProcess::Send(const std::string& command, std::chrono::milliseconds deadline) {
   THostReport report;
   if (!process_ && !Start()) {
-    report.detail = "the host did not start";
+    report.Detail = "the host did not start";
     return report;
   }
   DWORD written = 0;
   const std::string line = command + "\n";
   if (!WriteFile(toHost_, line.data(), static_cast<DWORD>(line.size()), &written, nullptr)) {
     End(true);
-    report.kind = THostReport::TKind::Crashed;
-    report.detail = "the host was gone before the load";
+    report.Kind = THostReport::TKind::Crashed;
+    report.Detail = "the host was gone before the load";
     return report;
   }
   ++loads_;
@@ -153,11 +153,11 @@ THostReport THostProcess::Send(const std::string& command, std::chrono::millisec
     if (!answer.empty() && answer.rfind("fault ", 0) != 0) {
       lastFault_.clear();
       if (!ParseReport(answer, report)) {
-        report.kind = THostReport::TKind::Broken;
-        report.detail = "an unreadable report: " + answer.substr(0, 200);
+        report.Kind = THostReport::TKind::Broken;
+        report.Detail = "an unreadable report: " + answer.substr(0, 200);
       }
       // A host that crashed, or found its heap damaged, is ending itself.
-      if (report.kind != THostReport::TKind::Loaded || !report.heapValid) End(true);
+      if (report.Kind != THostReport::TKind::Loaded || !report.HeapValid) End(true);
       return report;
     }
     if (exited || !open) {
@@ -169,13 +169,13 @@ THostReport THostProcess::Send(const std::string& command, std::chrono::millisec
       // The last fault it noted is what killed it.
       const bool noted = !lastFault_.empty() && ParseReport("crash" + lastFault_.substr(5), report);
       lastFault_.clear();
-      report.kind = THostReport::TKind::Crashed;
-      if (!noted) report.code = code;
+      report.Kind = THostReport::TKind::Crashed;
+      if (!noted) report.Code = code;
       return report;
     }
     if (std::chrono::steady_clock::now() >= end) {
       End(true);
-      report.kind = THostReport::TKind::Hung;
+      report.Kind = THostReport::TKind::Hung;
       return report;
     }
   }

@@ -50,20 +50,20 @@ std::string Hex(uint32_t value) {
 }
 
 std::string FormatReport(const THostReport& r) {
-  if (r.kind == THostReport::TKind::Crashed) {
-    return "crash code=" + Hex(r.code) + " at=" + Hex(r.address) + " access=" + Escape(r.access) +
-           " target=" + Hex(r.target) + " module=" + Escape(r.module);
+  if (r.Kind == THostReport::TKind::Crashed) {
+    return "crash code=" + Hex(r.Code) + " at=" + Hex(r.Address) + " access=" + Escape(r.Access) +
+           " target=" + Hex(r.Target) + " module=" + Escape(r.Module);
   }
-  if (r.kind == THostReport::TKind::Broken) return "broken detail=" + Escape(r.detail);
+  if (r.Kind == THostReport::TKind::Broken) return "broken detail=" + Escape(r.Detail);
   std::string streams;
-  for (const TStreamCall& s : r.streams) {
+  for (const TStreamCall& s : r.Streams) {
     if (!streams.empty()) streams += ',';
-    streams += s.rtf ? "rtf:" : "text:";
-    streams += std::to_string(s.error);
+    streams += s.Rtf ? "rtf:" : "text:";
+    streams += std::to_string(s.Error);
   }
   return "loaded streams=" + (streams.empty() ? std::string("-") : streams) +
-         " length=" + std::to_string(r.length) + " heap=" + (r.heapValid ? "1" : "0") +
-         " box=" + Escape(r.box);
+         " length=" + std::to_string(r.Length) + " heap=" + (r.HeapValid ? "1" : "0") +
+         " box=" + Escape(r.Box);
 }
 
 bool ParseReport(std::string_view line, THostReport& r) {
@@ -71,11 +71,11 @@ bool ParseReport(std::string_view line, THostReport& r) {
   const size_t space = line.find(' ');
   const std::string_view head = line.substr(0, space);
   if (head == "loaded")
-    r.kind = THostReport::TKind::Loaded;
+    r.Kind = THostReport::TKind::Loaded;
   else if (head == "crash")
-    r.kind = THostReport::TKind::Crashed;
+    r.Kind = THostReport::TKind::Crashed;
   else if (head == "broken")
-    r.kind = THostReport::TKind::Broken;
+    r.Kind = THostReport::TKind::Broken;
   else
     return false;
   std::string_view rest = space == std::string_view::npos ? "" : line.substr(space + 1);
@@ -94,41 +94,41 @@ bool ParseReport(std::string_view line, THostReport& r) {
         list = comma == std::string_view::npos ? "" : list.substr(comma + 1);
         const size_t colon = call.find(':');
         if (colon == std::string_view::npos) return false;
-        r.streams.push_back({call.substr(0, colon) == "rtf",
+        r.Streams.push_back({call.substr(0, colon) == "rtf",
                              static_cast<int32_t>(std::strtol(
                                  std::string(call.substr(colon + 1)).c_str(), nullptr, 10))});
       }
     } else if (key == "length") {
-      r.length = std::atoi(std::string(value).c_str());
+      r.Length = std::atoi(std::string(value).c_str());
     } else if (key == "heap") {
-      r.heapValid = value == "1";
+      r.HeapValid = value == "1";
     } else if (key == "box") {
-      r.box = Unescape(value);
+      r.Box = Unescape(value);
     } else if (key == "code") {
-      r.code = ParseHex(value);
+      r.Code = ParseHex(value);
     } else if (key == "at") {
-      r.address = ParseHex(value);
+      r.Address = ParseHex(value);
     } else if (key == "access") {
-      r.access = Unescape(value);
+      r.Access = Unescape(value);
     } else if (key == "target") {
-      r.target = ParseHex(value);
+      r.Target = ParseHex(value);
     } else if (key == "module") {
-      r.module = Unescape(value);
+      r.Module = Unescape(value);
     } else if (key == "detail") {
-      r.detail = Unescape(value);
+      r.Detail = Unescape(value);
     }
   }
   return true;
 }
 
 std::string DescribeCrash(const THostReport& r) {
-  if (r.address == 0 && r.access.empty()) return "exit code " + Hex(r.code);
-  std::string text = Hex(r.code);
-  if (!r.access.empty()) text += " " + r.access;
-  if (r.address != 0) text += " at " + Hex(r.address);
-  if (!r.module.empty()) text += " in " + r.module;
-  if (r.access == "read" || r.access == "write" || r.access == "execute")
-    text += ", target " + Hex(r.target);
+  if (r.Address == 0 && r.Access.empty()) return "exit code " + Hex(r.Code);
+  std::string text = Hex(r.Code);
+  if (!r.Access.empty()) text += " " + r.Access;
+  if (r.Address != 0) text += " at " + Hex(r.Address);
+  if (!r.Module.empty()) text += " in " + r.Module;
+  if (r.Access == "read" || r.Access == "write" || r.Access == "execute")
+    text += ", target " + Hex(r.Target);
   return text;
 }
 

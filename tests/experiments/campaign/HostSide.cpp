@@ -148,21 +148,21 @@ THostReport Step(const char* what, const std::function<THostReport()>& step) {
     return step();
   } catch (...) {
     THostReport report;
-    report.detail = std::string("an exception left the ") + what;
+    report.Detail = std::string("an exception left the ") + what;
     return report;
   }
 }
 
 THostReport StreamOutRtf(HWND richEdit) {
   THostReport report;
-  report.detail = "no control";
+  report.Detail = "no control";
   if (!richEdit) return report;
   std::string rtf;
   EDITSTREAM out{reinterpret_cast<DWORD_PTR>(&rtf), 0, &AppendRtf};
   SendMessageW(richEdit, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&out));
   WriteWholeFile(kShownRtfFile, rtf.data(), rtf.size());
-  report.kind = THostReport::TKind::Loaded;
-  report.length = static_cast<int32_t>(rtf.size());
+  report.Kind = THostReport::TKind::Loaded;
+  report.Length = static_cast<int32_t>(rtf.size());
   return report;
 }
 
@@ -181,27 +181,27 @@ int RunHostLoop(const THostActions& actions) {
     if (command == "quit") break;
     THostReport report;
     if (command == "load") {
-      report = Step("load", actions.load);
-      if (report.kind == THostReport::TKind::Loaded) report.heapValid = HeapsAreValid();
+      report = Step("load", actions.Load);
+      if (report.Kind == THostReport::TKind::Loaded) report.HeapValid = HeapsAreValid();
     } else if (command == "rtf") {
-      report = Step("RTF writer", [&] { return StreamOutRtf(actions.control()); });
+      report = Step("RTF writer", [&] { return StreamOutRtf(actions.Control()); });
     } else if (command == "close") {
       report = Step("close", [&] {
-        actions.close();
+        actions.Close();
         PumpMessages();
         THostReport closed;
-        closed.kind = THostReport::TKind::Loaded;
-        closed.heapValid = HeapsAreValid();
+        closed.Kind = THostReport::TKind::Loaded;
+        closed.HeapValid = HeapsAreValid();
         return closed;
       });
     } else if (command == "selftest") {
-      actions.faultIn(&FaultingCallback);
-      report.detail = "the fault did not end the host";
+      actions.FaultIn(&FaultingCallback);
+      report.Detail = "the fault did not end the host";
     } else {
-      report.detail = "unknown command";
+      report.Detail = "unknown command";
     }
     WriteLine(FormatReport(report));
-    if (!report.heapValid) break;
+    if (!report.HeapValid) break;
   }
   // Ending the process at once spares the teardown of what the loads left behind.
   TerminateProcess(GetCurrentProcess(), 0);
@@ -233,7 +233,7 @@ void SaveText(HWND richEdit, THostReport& report) {
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
   const int got = GetWindowTextW(richEdit, text.data(), length + 1);
   text.resize(static_cast<size_t>(got > 0 ? got : 0));
-  report.length = static_cast<int32_t>(text.size());
+  report.Length = static_cast<int32_t>(text.size());
   WriteWholeFile(kShownTextFile, text.data(), text.size() * sizeof(wchar_t));
 }
 

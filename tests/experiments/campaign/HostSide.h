@@ -19,15 +19,15 @@ namespace campaign {
 struct THostActions {
   // "load": loads the document into a new window, shows it and reads its text (SaveText). The
   // window stays until "close".
-  std::function<THostReport()> load;
+  std::function<THostReport()> Load;
   // The control that the last load filled, or null.
-  std::function<HWND()> control;
+  std::function<HWND()> Control;
   // "close": destroys what the load made, as the program's window is destroyed when it closes.
-  std::function<void()> close;
+  std::function<void()> Close;
   // "selftest": streams into a new control through the faulting callback (StreamInFaulting),
   // and must not come back: the host's proof that a fault inside the control reaches the
   // campaign as a crash.
-  std::function<void(EDITSTREAMCALLBACK)> faultIn;
+  std::function<void(EDITSTREAMCALLBACK)> FaultIn;
 };
 
 // Runs until "quit" or the end of input, answering each command with a report line. "rtf"

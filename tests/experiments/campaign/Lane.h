@@ -16,21 +16,21 @@
 namespace campaign {
 
 struct TLaneSettings {
-  std::wstring programHost;  // RtfCampaignProgramHost.exe
-  std::wstring engineHost;   // RtfCampaignEngineHost.exe
-  std::wstring program;      // RtfView.exe for confirmations; empty for none
-  std::chrono::milliseconds deadline{10'000};
+  std::wstring ProgramHost;  // RtfCampaignProgramHost.exe
+  std::wstring EngineHost;   // RtfCampaignEngineHost.exe
+  std::wstring Program;      // RtfView.exe for confirmations; empty for none
+  std::chrono::milliseconds Deadline{10'000};
 };
 
 struct TCheck {
-  TShown view;
-  TShown engine;
-  TVerdict verdict;
-  std::string notes;  // what the runs alone and the real program added, for the reason line
+  TShown View;
+  TShown Engine;
+  TVerdict Verdict;
+  std::string Notes;  // what the runs alone and the real program added, for the reason line
   std::chrono::milliseconds viewTime{
       0};  // RtfView's host, from the document's hand-over to its report
-  bool programRan = false;
-  TProgramOutcome program;
+  bool ProgramRan = false;
+  TProgramOutcome Program;
 };
 
 class TLane {

@@ -13,8 +13,8 @@ namespace {
 constexpr size_t kLargestDocument = 1 << 20;
 
 struct TFamilyName {
-  TFamily family;
-  const char* name;
+  TFamily Family;
+  const char* Name;
 };
 constexpr TFamilyName kFamilyNames[] = {
     {kBytes, "bytes"}, {kTokens, "tokens"},   {kGroups, "groups"}, {kWords, "words"},
@@ -71,7 +71,7 @@ constexpr size_t kNameLengths[] = {31,   255,  500,  511,  512,  513, 1000,
                                    1034, 1035, 1036, 1100, 1600, 5000};
 
 bool IsTableToken(const TTokens& tokens, const TToken& t) {
-  return t.kind == TTokenKind::Word && IsTableWord(tokens.NameOf(t));
+  return t.Kind == TTokenKind::Word && IsTableWord(tokens.NameOf(t));
 }
 
 bool SpanHasTableWord(const TTokens& tokens, size_t first, size_t last) {
@@ -176,30 +176,30 @@ std::string TOperation::RepeatToken() {
   if (Protected(tokens, i, i + 1)) return {};
   const size_t times = random_.Between(2, 64);
   const std::string piece(tokens.BytesOf(tokens[i]));
-  InsertAt(tokens[i].offset, Repeat(piece, times - 1));
-  return At("repeat-token", tokens[i].offset) + "x" + std::to_string(times);
+  InsertAt(tokens[i].Offset, Repeat(piece, times - 1));
+  return At("repeat-token", tokens[i].Offset) + "x" + std::to_string(times);
 }
 
 std::string TOperation::Splice() {
   const TSeed& donor = seeds_[random_.Below(seeds_.size())];
-  const TTokens from(donor.bytes);
+  const TTokens from(donor.Bytes);
   const std::vector<size_t> groups = from.Groups();
   if (groups.empty()) return {};
   const size_t g = groups[random_.Below(groups.size())];
-  if (Protected(from, g, from[g].partner + 1)) return {};
-  const std::string group(from.Span(g, from[g].partner + 1));
+  if (Protected(from, g, from[g].Partner + 1)) return {};
+  const std::string group(from.Span(g, from[g].Partner + 1));
   const TTokens here(doc_);
   const std::vector<size_t> mine = here.Groups();
   if (!mine.empty() && random_.OneIn(2)) {
     const size_t m = mine[random_.Below(mine.size())];
-    if (Protected(here, m, here[m].partner + 1)) return {};
+    if (Protected(here, m, here[m].Partner + 1)) return {};
     const size_t start = here.StartOf(m);
-    doc_.replace(start, here.StartOf(here[m].partner + 1) - start, group);
-    return At("splice-over", start) + "<" + donor.name;
+    doc_.replace(start, here.StartOf(here[m].Partner + 1) - start, group);
+    return At("splice-over", start) + "<" + donor.Name;
   }
   const size_t at = Boundary(here);
   InsertAt(at, group);
-  return At("splice", at) + "<" + donor.name;
+  return At("splice", at) + "<" + donor.Name;
 }
 
 std::string TOperation::RepeatGroup() {
@@ -207,9 +207,9 @@ std::string TOperation::RepeatGroup() {
   const std::vector<size_t> groups = tokens.Groups();
   if (groups.empty()) return {};
   const size_t g = groups[random_.Below(groups.size())];
-  if (Protected(tokens, g, tokens[g].partner + 1)) return {};
+  if (Protected(tokens, g, tokens[g].Partner + 1)) return {};
   const size_t times = random_.Between(2, 50);
-  const std::string group(tokens.Span(g, tokens[g].partner + 1));
+  const std::string group(tokens.Span(g, tokens[g].Partner + 1));
   InsertAt(tokens.StartOf(g), Repeat(group, times - 1));
   return At("repeat-group", tokens.StartOf(g)) + "x" + std::to_string(times);
 }
@@ -220,7 +220,7 @@ std::string TOperation::NestGroup() {
   if (groups.empty()) return {};
   const size_t g = groups[random_.Below(groups.size())];
   const size_t levels = random_.Between(1, 40);
-  InsertAt(tokens.StartOf(tokens[g].partner + 1), Repeat("}", levels));
+  InsertAt(tokens.StartOf(tokens[g].Partner + 1), Repeat("}", levels));
   InsertAt(tokens.StartOf(g), Repeat("{", levels));
   return At("nest-group", tokens.StartOf(g)) + "x" + std::to_string(levels);
 }
@@ -237,18 +237,18 @@ std::string TOperation::LongWord() {
   const TTokens tokens(doc_);
   std::vector<size_t> words;
   for (size_t i = 0; i < tokens.Count(); ++i)
-    if (tokens[i].kind == TTokenKind::Word && !Protected(tokens, i, i + 1)) words.push_back(i);
+    if (tokens[i].Kind == TTokenKind::Word && !Protected(tokens, i, i + 1)) words.push_back(i);
   const size_t choice = words.empty() ? 2 + random_.Below(2) : random_.Below(4);
   if (choice == 0) {
     const TToken& w = tokens[words[random_.Below(words.size())]];
     const size_t letters = random_.Pick(kLetters);
-    doc_.replace(w.offset + 1, w.letters,
+    doc_.replace(w.Offset + 1, w.Letters,
                  std::string(letters, static_cast<char>('a' + random_.Below(26))));
-    return At("long-word", w.offset) + "x" + std::to_string(letters);
+    return At("long-word", w.Offset) + "x" + std::to_string(letters);
   }
   if (choice == 1) {
     const TToken& w = tokens[words[random_.Below(words.size())]];
-    const size_t paramAt = w.offset + 1 + w.letters;
+    const size_t paramAt = w.Offset + 1 + w.Letters;
     size_t paramEnd = paramAt;
     while (paramEnd < doc_.size() && (std::isdigit(static_cast<unsigned char>(doc_[paramEnd])) ||
                                       (paramEnd == paramAt && doc_[paramEnd] == '-')))
@@ -256,7 +256,7 @@ std::string TOperation::LongWord() {
     const std::string param = random_.OneIn(2) ? std::string(random_.Pick(kValues))
                                                : std::string(random_.Pick(kDigits), '9');
     doc_.replace(paramAt, paramEnd - paramAt, param);
-    return At("long-parameter", w.offset) + "x" + std::to_string(param.size());
+    return At("long-parameter", w.Offset) + "x" + std::to_string(param.size());
   }
   const size_t run = random_.Pick(kRuns);
   const size_t at = Boundary(tokens);
@@ -270,7 +270,7 @@ std::string TOperation::LongName() {
   const TTokens tokens(doc_);
   std::vector<size_t> names;
   for (size_t i = 0; i < tokens.Count(); ++i)
-    if (tokens[i].kind == TTokenKind::Text && tokens[i].table != TTable::None) names.push_back(i);
+    if (tokens[i].Kind == TTokenKind::Text && tokens[i].Table != TTable::None) names.push_back(i);
   // The name: a run of letters, whole or in pieces with a breaker between them.
   const size_t length = random_.Pick(kNameLengths);
   const size_t pieces = random_.OneIn(3) ? 1 : random_.Between(2, 4);
@@ -284,8 +284,8 @@ std::string TOperation::LongName() {
     // A table of our own, after the document's first control word.
     size_t at = 0;
     for (size_t i = 0; i < tokens.Count(); ++i)
-      if (tokens[i].kind == TTokenKind::Word) {
-        at = tokens[i].offset + tokens[i].length;
+      if (tokens[i].Kind == TTokenKind::Word) {
+        at = tokens[i].Offset + tokens[i].Length;
         break;
       }
     const bool styles = random_.OneIn(3);
@@ -297,13 +297,13 @@ std::string TOperation::LongName() {
   const TToken& t = tokens[names[random_.Below(names.size())]];
   if (random_.OneIn(3)) {
     // Only a breaker, somewhere inside the existing name.
-    const size_t at = t.offset + random_.Below(t.length + 1);
+    const size_t at = t.Offset + random_.Below(t.Length + 1);
     InsertAt(at, breaker);
     return At("name-breaker", at);
   }
-  const bool semicolon = doc_[t.offset + t.length - 1] == ';';
-  doc_.replace(t.offset, t.length, name + (semicolon ? ";" : ""));
-  return At("long-name", t.offset) + "x" + std::to_string(length) + "/" + std::to_string(pieces);
+  const bool semicolon = doc_[t.Offset + t.Length - 1] == ';';
+  doc_.replace(t.Offset, t.Length, name + (semicolon ? ";" : ""));
+  return At("long-name", t.Offset) + "x" + std::to_string(length) + "/" + std::to_string(pieces);
 }
 
 std::string TOperation::UnicodeSkip() {
@@ -333,12 +333,12 @@ std::string TOperation::Table() {
     // An existing table word removed or repeated: rows and cells out of step.
     const TToken& t = tokens[tableWords[random_.Below(tableWords.size())]];
     if (random_.OneIn(2)) {
-      doc_.erase(t.offset, t.length);
-      return At("table-delete", t.offset);
+      doc_.erase(t.Offset, t.Length);
+      return At("table-delete", t.Offset);
     }
     const size_t times = random_.Between(2, 8);
-    InsertAt(t.offset, Repeat(tokens.BytesOf(t), times - 1));
-    return At("table-repeat", t.offset) + "x" + std::to_string(times);
+    InsertAt(t.Offset, Repeat(tokens.BytesOf(t), times - 1));
+    return At("table-repeat", t.Offset) + "x" + std::to_string(times);
   }
   const size_t at = Boundary(tokens);
   if (choice == 0) {
@@ -382,8 +382,8 @@ std::string TOperation::Cut() {
 }
 
 struct TOperator {
-  TFamily family;
-  unsigned weight;
+  TFamily Family;
+  unsigned Weight;
   std::string (TOperation::*apply)();
 };
 
@@ -416,9 +416,9 @@ bool ParseFamilies(std::string_view list, uint32_t& families) {
       continue;
     }
     const auto* found = std::find_if(std::begin(kFamilyNames), std::end(kFamilyNames),
-                                     [&](const TFamilyName& f) { return name == f.name; });
+                                     [&](const TFamilyName& f) { return name == f.Name; });
     if (found == std::end(kFamilyNames)) return false;
-    families |= found->family;
+    families |= found->Family;
   }
   return families != 0;
 }
@@ -426,9 +426,9 @@ bool ParseFamilies(std::string_view list, uint32_t& families) {
 std::string FamilyNames(uint32_t families) {
   std::string names;
   for (const TFamilyName& f : kFamilyNames)
-    if (families & f.family) {
+    if (families & f.Family) {
       if (!names.empty()) names += ',';
-      names += f.name;
+      names += f.Name;
     }
   return names;
 }
@@ -439,29 +439,29 @@ TMutator::TMutator(std::vector<TSeed> seeds, uint32_t families)
 TMutant TMutator::Make(uint64_t seed, uint64_t index) const {
   TRandom random = RandomFor(seed, index);
   const TSeed& start = seeds_[random.Below(seeds_.size())];
-  TMutant mutant{start.bytes, start.name};
+  TMutant mutant{start.Bytes, start.Name};
   unsigned total = 0;
   for (const TOperator& op : kOperators)
-    if (families_ & op.family) total += op.weight;
+    if (families_ & op.Family) total += op.Weight;
   if (total == 0) return mutant;
   const size_t steps = random.Between(1, 3);
   for (size_t step = 0; step < steps; ++step) {
     size_t pick = random.Below(total);
     const TOperator* chosen = nullptr;
     for (const TOperator& op : kOperators) {
-      if (!(families_ & op.family)) continue;
-      if (pick < op.weight) {
+      if (!(families_ & op.Family)) continue;
+      if (pick < op.Weight) {
         chosen = &op;
         break;
       }
-      pick -= op.weight;
+      pick -= op.Weight;
     }
-    std::string changed = mutant.bytes;
+    std::string changed = mutant.Bytes;
     TOperation operation(changed, random, seeds_, families_);
     const std::string how = (operation.*(chosen->apply))();
     if (how.empty() || changed.size() > kLargestDocument) continue;
-    mutant.bytes = std::move(changed);
-    mutant.how += " " + how;
+    mutant.Bytes = std::move(changed);
+    mutant.How += " " + how;
   }
   return mutant;
 }

@@ -30,8 +30,8 @@ enum TFamily : uint32_t {
 [[nodiscard]] std::string FamilyNames(uint32_t families);
 
 struct TMutant {
-  std::string bytes;
-  std::string how;  // the seed and each operation, for the finding's record
+  std::string Bytes;
+  std::string How;  // the seed and each operation, for the finding's record
 };
 
 class TMutator {

@@ -84,15 +84,15 @@ campaign::THostReport LoadOnce() {
   campaign::THostReport report;
   NewForm();
   if (!editor) {
-    report.detail = "the form has no editor";
+    report.Detail = "the form has no editor";
     return report;
   }
   campaign::ShowQuietly(form->Handle());
   campaign::PumpMessages();
   campaign::SaveText(editor, report);
-  report.kind = campaign::THostReport::TKind::Loaded;
-  report.streams = streams;
-  report.box = Utf8(boxText);
+  report.Kind = campaign::THostReport::TKind::Loaded;
+  report.Streams = streams;
+  report.Box = Utf8(boxText);
   return report;
 }
 
@@ -100,14 +100,14 @@ campaign::THostReport LoadOnce() {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   SetWindowsHookExW(WH_CBT, &OnWindow, nullptr, GetCurrentThreadId());
-  return campaign::RunHostLoop({.load = &LoadOnce,
-                                .control = [] { return editor; },
-                                .close =
+  return campaign::RunHostLoop({.Load = &LoadOnce,
+                                .Control = [] { return editor; },
+                                .Close =
                                     [] {
                                       editor = nullptr;
                                       form.reset();
                                     },
-                                .faultIn =
+                                .FaultIn =
                                     [](EDITSTREAMCALLBACK callback) {
                                       NewForm();
                                       campaign::StreamInFaulting(editor, callback);

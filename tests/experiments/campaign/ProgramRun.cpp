@@ -23,23 +23,23 @@ TProgramOutcome Watch(const std::wstring& executable, const std::wstring& direct
   HWND form = nullptr;
   for (;;) {
     if (program.HasExited()) {
-      outcome.kind = TProgramOutcome::TKind::Crashed;
-      outcome.exitCode = program.WaitForExit(std::chrono::milliseconds(0)).value_or(0);
+      outcome.Kind = TProgramOutcome::TKind::Crashed;
+      outcome.ExitCode = program.WaitForExit(std::chrono::milliseconds(0)).value_or(0);
       return outcome;
     }
     if (HWND box = e2e::FindTopLevel(program.Id(), L"#32770", true)) {
-      outcome.box += e2e::WindowText(GetDlgItem(box, 0xFFFF));
+      outcome.Box += e2e::WindowText(GetDlgItem(box, 0xFFFF));
       PostMessageW(box, WM_COMMAND, IDOK, 0);
       Sleep(50);
     } else if ((form = e2e::FindTopLevel(program.Id(), L"TForm1", true))) {
       const auto editors = e2e::Children(form, L"TplRichEdit");
       if (editors.size() == 1 && e2e::Answers(editors[0], std::chrono::seconds(1))) {
-        outcome.text = e2e::WindowText(editors[0]);
+        outcome.Text = e2e::WindowText(editors[0]);
         break;
       }
     }
     if (std::chrono::steady_clock::now() >= end) {
-      outcome.kind = TProgramOutcome::TKind::Hung;
+      outcome.Kind = TProgramOutcome::TKind::Hung;
       return outcome;  // the program is ended with its RunningProgram
     }
     Sleep(5);
@@ -47,10 +47,10 @@ TProgramOutcome Watch(const std::wstring& executable, const std::wstring& direct
   PostMessageW(form, WM_CLOSE, 0, 0);
   const auto code = program.WaitForExit(deadline);
   if (!code) {
-    outcome.kind = TProgramOutcome::TKind::Hung;
+    outcome.Kind = TProgramOutcome::TKind::Hung;
   } else {
-    outcome.exitCode = *code;
-    outcome.kind = *code == 0 ? TProgramOutcome::TKind::Shown : TProgramOutcome::TKind::Crashed;
+    outcome.ExitCode = *code;
+    outcome.Kind = *code == 0 ? TProgramOutcome::TKind::Shown : TProgramOutcome::TKind::Crashed;
   }
   return outcome;
 }
@@ -66,10 +66,10 @@ TProgramOutcome RunProgramOn(const std::wstring& executable, const std::wstring&
 
 std::string Describe(const TProgramOutcome& outcome) {
   char code[16];
-  std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(outcome.exitCode));
-  switch (outcome.kind) {
+  std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(outcome.ExitCode));
+  switch (outcome.Kind) {
     case TProgramOutcome::TKind::Shown:
-      return "shown, " + std::to_string(outcome.text.size()) + " characters, exit 0";
+      return "shown, " + std::to_string(outcome.Text.size()) + " characters, exit 0";
     case TProgramOutcome::TKind::Crashed:
       return std::string("ended with ") + code;
     case TProgramOutcome::TKind::Hung:

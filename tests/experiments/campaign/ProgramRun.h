@@ -12,10 +12,10 @@ namespace campaign {
 
 struct TProgramOutcome {
   enum class TKind : uint8_t { Shown, Crashed, Hung, Broken };
-  TKind kind = TKind::Broken;
-  uint32_t exitCode = 0;
-  std::wstring text;  // the editor's text, as WM_GETTEXT gives it
-  std::wstring box;   // the text of a message box before the window
+  TKind Kind = TKind::Broken;
+  uint32_t ExitCode = 0;
+  std::wstring Text;  // the editor's text, as WM_GETTEXT gives it
+  std::wstring Box;   // the text of a message box before the window
 };
 
 [[nodiscard]] TProgramOutcome RunProgramOn(const std::wstring& executable,

@@ -25,11 +25,11 @@ std::vector<size_t> Cuts(const std::string& document, bool tokens) {
 }  // namespace
 
 std::function<bool(const TCheck&)> SameFinding(const TCheck& original) {
-  const TFindingClass finding = original.verdict.finding;
-  const std::string kind = KindOf(original.view.report, true);
+  const TFindingClass finding = original.Verdict.Finding;
+  const std::string kind = KindOf(original.View.Report, true);
   return [=](const TCheck& c) {
-    if (c.verdict.finding != finding) return false;
-    return finding != TFindingClass::Crash || KindOf(c.view.report, true) == kind;
+    if (c.Verdict.Finding != finding) return false;
+    return finding != TFindingClass::Crash || KindOf(c.View.Report, true) == kind;
   };
 }
 
@@ -37,23 +37,23 @@ TReduction Reduce(TLane& lane, const std::string& document, size_t mostTries,
                   const std::function<bool(const TCheck&)>& keeps) {
   TReduction best{document, lane.Check(document, false), 1};
   for (const bool tokens : {true, false}) {
-    size_t units = Cuts(best.document, tokens).size() - 1;
-    for (size_t chunk = std::max<size_t>(1, units / 2); chunk >= 1 && best.tries < mostTries;
+    size_t units = Cuts(best.Document, tokens).size() - 1;
+    for (size_t chunk = std::max<size_t>(1, units / 2); chunk >= 1 && best.Tries < mostTries;
          chunk /= 2) {
       bool shrank = true;
-      while (shrank && best.tries < mostTries) {
+      while (shrank && best.Tries < mostTries) {
         shrank = false;
-        for (size_t i = 0; best.tries < mostTries;) {
-          const std::vector<size_t> cuts = Cuts(best.document, tokens);
+        for (size_t i = 0; best.Tries < mostTries;) {
+          const std::vector<size_t> cuts = Cuts(best.Document, tokens);
           if (i + 1 >= cuts.size()) break;
           const size_t last = std::min(i + chunk, cuts.size() - 1);
-          std::string candidate = best.document;
+          std::string candidate = best.Document;
           candidate.erase(cuts[i], cuts[last] - cuts[i]);
-          ++best.tries;
+          ++best.Tries;
           TCheck check = lane.Check(candidate, false);
           if (keeps(check)) {
-            best.document = std::move(candidate);
-            best.check = std::move(check);
+            best.Document = std::move(candidate);
+            best.Check = std::move(check);
             shrank = true;
           } else {
             i += chunk;

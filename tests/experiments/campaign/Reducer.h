@@ -12,9 +12,9 @@
 namespace campaign {
 
 struct TReduction {
-  std::string document;
-  TCheck check;  // the smallest document's own
-  size_t tries = 0;
+  std::string Document;
+  TCheck Check;  // the smallest document's own
+  size_t Tries = 0;
 };
 
 // A candidate keeps the finding when keeps(check of the candidate) holds.

@@ -65,16 +65,16 @@ std::string Printable(const std::string& doc, size_t most = 600) {
 }
 
 struct TArguments {
-  std::vector<std::wstring> positional;
-  TRunOptions run;
-  TLaneSettings lane;
-  std::vector<std::wstring> corpus;
-  bool builtIn = true;
-  bool tableSeeds = true;
-  uint32_t families = kAllFamilies;
-  std::wstring to;
-  size_t tries = 400;
-  std::string error;
+  std::vector<std::wstring> Positional;
+  TRunOptions Run;
+  TLaneSettings Lane;
+  std::vector<std::wstring> Corpus;
+  bool BuiltIn = true;
+  bool TableSeeds = true;
+  uint32_t Families = kAllFamilies;
+  std::wstring To;
+  size_t Tries = 400;
+  std::string Error;
 };
 
 bool ParseClasses(const std::string& list, std::set<TFindingClass>& classes) {
@@ -97,10 +97,10 @@ bool ParseClasses(const std::string& list, std::set<TFindingClass>& classes) {
 
 TArguments Parse(int argc, wchar_t** argv) {
   TArguments a;
-  a.run.out = ExecutableDirectory() + L"\\campaign";
-  a.lane.programHost = ExecutableDirectory() + L"\\RtfCampaignProgramHost.exe";
-  a.lane.engineHost = ExecutableDirectory() + L"\\RtfCampaignEngineHost.exe";
-  a.lane.program = WindowsPathOf(L"" RTFVIEW_EXE);
+  a.Run.Out = ExecutableDirectory() + L"\\campaign";
+  a.Lane.ProgramHost = ExecutableDirectory() + L"\\RtfCampaignProgramHost.exe";
+  a.Lane.EngineHost = ExecutableDirectory() + L"\\RtfCampaignEngineHost.exe";
+  a.Lane.Program = WindowsPathOf(L"" RTFVIEW_EXE);
   for (int i = 2; i < argc; ++i) {
     const std::wstring arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -108,43 +108,43 @@ TArguments Parse(int argc, wchar_t** argv) {
     const auto number = [&] { return std::wcstoull(value.c_str(), nullptr, 10); };
     bool used = true;
     if (arg == L"--seed" && hasValue)
-      a.run.seed = number();
+      a.Run.Seed = number();
     else if (arg == L"--first" && hasValue)
-      a.run.first = number();
+      a.Run.First = number();
     else if (arg == L"--count" && hasValue)
-      a.run.count = number();
+      a.Run.Count = number();
     else if (arg == L"--jobs" && hasValue)
-      a.run.jobs = static_cast<unsigned>(number());
+      a.Run.Jobs = static_cast<unsigned>(number());
     else if (arg == L"--out" && hasValue)
-      a.run.out = WindowsPathOf(value);
+      a.Run.Out = WindowsPathOf(value);
     else if (arg == L"--corpus" && hasValue)
-      a.corpus.push_back(WindowsPathOf(value));
+      a.Corpus.push_back(WindowsPathOf(value));
     else if (arg == L"--deadline" && hasValue)
-      a.lane.deadline = std::chrono::milliseconds(number());
+      a.Lane.Deadline = std::chrono::milliseconds(number());
     else if (arg == L"--program" && hasValue)
-      a.lane.program = WindowsPathOf(value);
+      a.Lane.Program = WindowsPathOf(value);
     else if (arg == L"--program-every" && hasValue)
-      a.run.programEvery = number();
+      a.Run.ProgramEvery = number();
     else if (arg == L"--to" && hasValue)
-      a.to = WindowsPathOf(value);
+      a.To = WindowsPathOf(value);
     else if (arg == L"--tries" && hasValue)
-      a.tries = number();
+      a.Tries = number();
     else if (arg == L"--families" && hasValue) {
-      if (!ParseFamilies(Narrow(value), a.families)) a.error = "unknown family in " + Narrow(value);
+      if (!ParseFamilies(Narrow(value), a.Families)) a.Error = "unknown family in " + Narrow(value);
     } else if (arg == L"--fail-on" && hasValue) {
-      if (!ParseClasses(Narrow(value), a.run.failOn)) a.error = "unknown class in " + Narrow(value);
+      if (!ParseClasses(Narrow(value), a.Run.FailOn)) a.Error = "unknown class in " + Narrow(value);
     } else {
       used = false;
       if (arg == L"--no-builtin")
-        a.builtIn = false;
+        a.BuiltIn = false;
       else if (arg == L"--no-table-seeds")
-        a.tableSeeds = false;
+        a.TableSeeds = false;
       else if (arg == L"--no-program")
-        a.lane.program.clear();
+        a.Lane.Program.clear();
       else if (!arg.empty() && arg[0] == L'-')
-        a.error = "unknown option " + Narrow(arg);
+        a.Error = "unknown option " + Narrow(arg);
       else
-        a.positional.push_back(WindowsPathOf(arg));
+        a.Positional.push_back(WindowsPathOf(arg));
     }
     if (used) ++i;
   }
@@ -152,18 +152,18 @@ TArguments Parse(int argc, wchar_t** argv) {
 }
 
 std::vector<TSeed> SeedsOf(const TArguments& a) {
-  std::vector<TSeed> seeds = a.builtIn ? BuiltInSeeds() : std::vector<TSeed>{};
-  for (const std::wstring& folder : a.corpus) {
+  std::vector<TSeed> seeds = a.BuiltIn ? BuiltInSeeds() : std::vector<TSeed>{};
+  for (const std::wstring& folder : a.Corpus) {
     std::vector<TSeed> more = SeedsInFolder(folder);
     if (more.empty())
       std::printf("no documents in %s; going on without them\n", Narrow(folder).c_str());
     seeds.insert(seeds.end(), more.begin(), more.end());
   }
-  if (!a.tableSeeds)
+  if (!a.TableSeeds)
     std::erase_if(seeds, [](const TSeed& seed) {
-      const TTokens tokens(seed.bytes);
+      const TTokens tokens(seed.Bytes);
       for (const TToken& t : tokens.All())
-        if (t.kind == TTokenKind::Word && IsTableWord(tokens.NameOf(t))) return true;
+        if (t.Kind == TTokenKind::Word && IsTableWord(tokens.NameOf(t))) return true;
       return false;
     });
   return seeds;
@@ -194,23 +194,23 @@ int Run(const TArguments& a) {
     std::printf("no seed documents\n");
     return 2;
   }
-  const TMutator mutator(seeds, a.families);
-  MakeDirectories(a.run.out);
-  std::printf("families %s; output in %s\n", FamilyNames(a.families).c_str(),
-              Narrow(a.run.out).c_str());
+  const TMutator mutator(seeds, a.Families);
+  MakeDirectories(a.Run.Out);
+  std::printf("families %s; output in %s\n", FamilyNames(a.Families).c_str(),
+              Narrow(a.Run.Out).c_str());
   std::fflush(stdout);
-  const TRunTotals totals = RunCampaign(a.run, a.lane, mutator);
-  const std::string summary = Summarise(a.run, mutator, totals);
-  (void)WriteFileIn(a.run.out, L"summary.txt", summary);
+  const TRunTotals totals = RunCampaign(a.Run, a.Lane, mutator);
+  const std::string summary = Summarise(a.Run, mutator, totals);
+  (void)WriteFileIn(a.Run.Out, L"summary.txt", summary);
   std::printf("%s", summary.c_str());
-  const bool failed = Failed(a.run, totals);
+  const bool failed = Failed(a.Run, totals);
   std::printf("%s\n", failed ? "FAILED" : "passed");
   return failed ? 1 : 0;
 }
 
 int Check(const TArguments& a) {
-  TLane lane(a.lane, Made(a.run.out + L"\\lanes\\check"));
-  for (const std::wstring& file : a.positional) {
+  TLane lane(a.Lane, Made(a.Run.Out + L"\\lanes\\check"));
+  for (const std::wstring& file : a.Positional) {
     const std::string document = ReadWhole(file);
     PrintCheck(Narrow(file), document, lane.Check(document, true));
   }
@@ -218,35 +218,35 @@ int Check(const TArguments& a) {
 }
 
 int Make(const TArguments& a) {
-  if (a.positional.size() != 1 || a.to.empty()) return 2;
-  const TMutator mutator(SeedsOf(a), a.families);
+  if (a.Positional.size() != 1 || a.To.empty()) return 2;
+  const TMutator mutator(SeedsOf(a), a.Families);
   const TMutant mutant =
-      mutator.Make(a.run.seed, std::wcstoull(a.positional[0].c_str(), nullptr, 10));
-  if (!WriteWhole(a.to, mutant.bytes)) return 1;
-  std::printf("%s\n", mutant.how.c_str());
+      mutator.Make(a.Run.Seed, std::wcstoull(a.Positional[0].c_str(), nullptr, 10));
+  if (!WriteWhole(a.To, mutant.Bytes)) return 1;
+  std::printf("%s\n", mutant.How.c_str());
   return 0;
 }
 
 int ReduceFile(const TArguments& a) {
-  if (a.positional.size() != 1 || a.to.empty()) return 2;
-  TLane lane(a.lane, Made(a.run.out + L"\\lanes\\reduce"));
-  const std::string document = ReadWhole(a.positional[0]);
+  if (a.Positional.size() != 1 || a.To.empty()) return 2;
+  TLane lane(a.Lane, Made(a.Run.Out + L"\\lanes\\reduce"));
+  const std::string document = ReadWhole(a.Positional[0]);
   const TCheck original = lane.Check(document, false);
   PrintCheck("original", document, original);
-  if (original.verdict.finding == TFindingClass::None) return 1;
-  TLaneSettings quiet = a.lane;
-  quiet.program.clear();  // the candidates need no program runs
-  TLane candidates(quiet, Made(a.run.out + L"\\lanes\\reduce-candidates"));
-  const TReduction reduced = Reduce(candidates, document, a.tries, SameFinding(original));
-  if (!WriteWhole(a.to, reduced.document)) return 1;
-  std::printf("after %zu tries:\n", reduced.tries);
-  PrintCheck("reduced", reduced.document, lane.Check(reduced.document, true));
+  if (original.Verdict.Finding == TFindingClass::None) return 1;
+  TLaneSettings quiet = a.Lane;
+  quiet.Program.clear();  // the candidates need no program runs
+  TLane candidates(quiet, Made(a.Run.Out + L"\\lanes\\reduce-candidates"));
+  const TReduction reduced = Reduce(candidates, document, a.Tries, SameFinding(original));
+  if (!WriteWhole(a.To, reduced.Document)) return 1;
+  std::printf("after %zu tries:\n", reduced.Tries);
+  PrintCheck("reduced", reduced.Document, lane.Check(reduced.Document, true));
   return 0;
 }
 
 int ListSeeds(const TArguments& a) {
   for (const TSeed& s : SeedsOf(a))
-    std::printf("%-40s %zu bytes\n", s.name.c_str(), s.bytes.size());
+    std::printf("%-40s %zu bytes\n", s.Name.c_str(), s.Bytes.size());
   return 0;
 }
 
@@ -258,8 +258,8 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   const TArguments a = Parse(argc, argv);
-  if (!a.error.empty()) {
-    std::printf("%s\n", a.error.c_str());
+  if (!a.Error.empty()) {
+    std::printf("%s\n", a.Error.c_str());
     return 2;
   }
   const std::wstring mode = argv[1];

@@ -32,7 +32,7 @@ TToken Scan(std::string_view d, size_t at) {
   while (end < d.size() && IsDigit(d[end])) ++end;
   if (end < d.size() && d[end] == ' ') ++end;
   TToken word{TTokenKind::Word, at, end - at};
-  word.letters = letters;
+  word.Letters = letters;
   return word;
 }
 
@@ -41,42 +41,42 @@ TToken Scan(std::string_view d, size_t at) {
 TTokens::TTokens(std::string_view document) : document_(document) {
   for (size_t at = 0; at < document.size();) {
     tokens_.push_back(Scan(document, at));
-    at += tokens_.back().length;
+    at += tokens_.back().Length;
   }
   // Partners, and the table each token lies in: a group is a table when its first word (after
   // \* if there is one) is \fonttbl or \stylesheet, and so is everything inside it.
   struct TOpen {
-    size_t index;
-    TTable table;
+    size_t Index;
+    TTable Table;
   };
   std::vector<TOpen> open;
   TTable current = TTable::None;
   for (size_t i = 0; i < tokens_.size(); ++i) {
     TToken& t = tokens_[i];
-    if (t.kind == TTokenKind::Open) {
+    if (t.Kind == TTokenKind::Open) {
       open.push_back({i, current});
       size_t first = i + 1;
       if (first < tokens_.size() && BytesOf(tokens_[first]) == "\\*") ++first;
       if (current == TTable::None && first < tokens_.size() &&
-          tokens_[first].kind == TTokenKind::Word) {
+          tokens_[first].Kind == TTokenKind::Word) {
         const std::string_view name = NameOf(tokens_[first]);
         if (name == "fonttbl") current = TTable::Fonts;
         if (name == "stylesheet") current = TTable::Styles;
       }
-    } else if (t.kind == TTokenKind::Close && !open.empty()) {
-      t.partner = open.back().index;
-      tokens_[open.back().index].partner = i;
-      current = open.back().table;
+    } else if (t.Kind == TTokenKind::Close && !open.empty()) {
+      t.Partner = open.back().Index;
+      tokens_[open.back().Index].Partner = i;
+      current = open.back().Table;
       open.pop_back();
     }
-    t.table = current;
+    t.Table = current;
   }
 }
 
 std::vector<size_t> TTokens::Groups() const {
   std::vector<size_t> groups;
   for (size_t i = 0; i < tokens_.size(); ++i)
-    if (tokens_[i].kind == TTokenKind::Open && tokens_[i].partner != SIZE_MAX) groups.push_back(i);
+    if (tokens_[i].Kind == TTokenKind::Open && tokens_[i].Partner != SIZE_MAX) groups.push_back(i);
   return groups;
 }
 

@@ -18,12 +18,12 @@ enum class TTokenKind : uint8_t { Open, Close, Word, Symbol, Hex, Text };
 enum class TTable : uint8_t { None, Fonts, Styles };
 
 struct TToken {
-  TTokenKind kind;
-  size_t offset;
-  size_t length;              // the delimiting space of a control word included
-  size_t letters = 0;         // a control word's letters
-  size_t partner = SIZE_MAX;  // for a brace: the index of the brace that matches it
-  TTable table = TTable::None;
+  TTokenKind Kind;
+  size_t Offset;
+  size_t Length;              // the delimiting space of a control word included
+  size_t Letters = 0;         // a control word's letters
+  size_t Partner = SIZE_MAX;  // for a brace: the index of the brace that matches it
+  TTable Table = TTable::None;
 };
 
 class TTokens {
@@ -34,15 +34,15 @@ class TTokens {
   [[nodiscard]] size_t Count() const { return tokens_.size(); }
   [[nodiscard]] const TToken& operator[](size_t i) const { return tokens_[i]; }
   [[nodiscard]] std::string_view BytesOf(const TToken& t) const {
-    return document_.substr(t.offset, t.length);
+    return document_.substr(t.Offset, t.Length);
   }
   // A control word's name without the backslash, parameter and delimiter.
   [[nodiscard]] std::string_view NameOf(const TToken& t) const {
-    return document_.substr(t.offset + 1, t.letters);
+    return document_.substr(t.Offset + 1, t.Letters);
   }
   // The offset where token i starts, or the document's end for i == Count().
   [[nodiscard]] size_t StartOf(size_t i) const {
-    return i < tokens_.size() ? tokens_[i].offset : document_.size();
+    return i < tokens_.size() ? tokens_[i].Offset : document_.size();
   }
   // The bytes of tokens [first, last).
   [[nodiscard]] std::string_view Span(size_t first, size_t last) const {

@@ -8,8 +8,8 @@
 namespace campaign {
 
 struct TSeed {
-  std::string name;
-  std::string bytes;
+  std::string Name;
+  std::string Bytes;
 };
 
 // Small documents, each a few hundred bytes: their features matter, not their size.

@@ -37,17 +37,17 @@ std::string PassError(int32_t error) {
 }
 
 std::string DescribeEnd(const THostReport& r) {
-  switch (r.kind) {
+  switch (r.Kind) {
     case THostReport::TKind::Crashed:
-      return "crash " + DescribeCrash(r) + (r.detail.empty() ? "" : " " + r.detail);
+      return "crash " + DescribeCrash(r) + (r.Detail.empty() ? "" : " " + r.Detail);
     case THostReport::TKind::Hung:
-      return "hang" + (r.detail.empty() ? "" : " " + r.detail);
+      return "hang" + (r.Detail.empty() ? "" : " " + r.Detail);
     case THostReport::TKind::Broken:
-      return "broken: " + r.detail;
+      return "broken: " + r.Detail;
     case THostReport::TKind::Loaded:
       break;
   }
-  return r.heapValid ? "" : "heap damaged";
+  return r.HeapValid ? "" : "heap damaged";
 }
 
 }  // namespace
@@ -60,22 +60,22 @@ const char* NameOf(TFindingClass finding) {
 }
 
 bool Survived(const THostReport& r) {
-  return r.kind == THostReport::TKind::Loaded && r.heapValid;
+  return r.Kind == THostReport::TKind::Loaded && r.HeapValid;
 }
 
 bool ShownAsRtf(const THostReport& r) {
-  return r.kind == THostReport::TKind::Loaded && !r.streams.empty() && r.streams.back().rtf &&
-         r.streams.back().error == 0;
+  return r.Kind == THostReport::TKind::Loaded && !r.Streams.empty() && r.Streams.back().Rtf &&
+         r.Streams.back().Error == 0;
 }
 
 std::string DescribeView(const THostReport& r) {
   if (const std::string end = DescribeEnd(r); !end.empty()) return end;
   if (ShownAsRtf(r)) return "rtf";
-  if (r.streams.empty()) return "nothing loaded";
-  if (r.streams.back().rtf) return "rtf pass failed without a plain pass";
+  if (r.Streams.empty()) return "nothing loaded";
+  if (r.Streams.back().Rtf) return "rtf pass failed without a plain pass";
   std::string why =
-      r.streams.front().rtf ? PassError(r.streams.front().error) : "cut short, no RTF pass";
-  if (r.streams.back().error != 0) why += ", plain pass failed";
+      r.Streams.front().Rtf ? PassError(r.Streams.front().Error) : "cut short, no RTF pass";
+  if (r.Streams.back().Error != 0) why += ", plain pass failed";
   return "plain: " + why;
 }
 
@@ -83,13 +83,13 @@ std::string DescribeEngine(const THostReport& r) {
   if (const std::string end = DescribeEnd(r); !end.empty()) return end;
   if (ShownAsRtf(r)) return "rtf";
   return "rejected: " +
-         (r.streams.empty() ? std::string("no stream") : EngineError(r.streams.back().error));
+         (r.Streams.empty() ? std::string("no stream") : EngineError(r.Streams.back().Error));
 }
 
 TVerdict Judge(const TShown& view, const TShown& engine) {
   const std::string both =
-      "RtfView " + DescribeView(view.report) + "; engine " + DescribeEngine(engine.report);
-  switch (view.report.kind) {
+      "RtfView " + DescribeView(view.Report) + "; engine " + DescribeEngine(engine.Report);
+  switch (view.Report.Kind) {
     case THostReport::TKind::Crashed:
       return {TFindingClass::Crash, both};
     case THostReport::TKind::Hung:
@@ -99,26 +99,26 @@ TVerdict Judge(const TShown& view, const TShown& engine) {
     case THostReport::TKind::Loaded:
       break;
   }
-  if (!view.report.heapValid) return {TFindingClass::Heap, both};
-  if (engine.report.kind == THostReport::TKind::Broken) return {TFindingClass::Broken, both};
-  const bool viewRtf = ShownAsRtf(view.report);
-  if (!Survived(engine.report))
+  if (!view.Report.HeapValid) return {TFindingClass::Heap, both};
+  if (engine.Report.Kind == THostReport::TKind::Broken) return {TFindingClass::Broken, both};
+  const bool viewRtf = ShownAsRtf(view.Report);
+  if (!Survived(engine.Report))
     return {viewRtf ? TFindingClass::Mended : TFindingClass::None, both};
-  const bool engineRtf = ShownAsRtf(engine.report);
+  const bool engineRtf = ShownAsRtf(engine.Report);
   // The same text both ways is no difference a reader could see: an empty document, say, which
   // the engine takes for RTF or not depending on what it read before in the same process.
   if (engineRtf && !viewRtf)
-    return {view.text == engine.text ? TFindingClass::None : TFindingClass::Refused, both};
+    return {view.Text == engine.Text ? TFindingClass::None : TFindingClass::Refused, both};
   if (!engineRtf && viewRtf)
-    return {view.text == engine.text ? TFindingClass::None : TFindingClass::Accepted, both};
+    return {view.Text == engine.Text ? TFindingClass::None : TFindingClass::Accepted, both};
   if (!engineRtf) return {TFindingClass::None, both};
-  if (view.text != engine.text)
-    return {TFindingClass::Differs, both + "; text of " + std::to_string(view.text.size()) +
+  if (view.Text != engine.Text)
+    return {TFindingClass::Differs, both + "; text of " + std::to_string(view.Text.size()) +
                                         " characters against " +
-                                        std::to_string(engine.text.size())};
-  if (view.writerFailure.empty() && engine.writerFailure.empty() && view.rtf != engine.rtf)
-    return {TFindingClass::Format, both + "; RTF out of " + std::to_string(view.rtf.size()) +
-                                       " bytes against " + std::to_string(engine.rtf.size())};
+                                        std::to_string(engine.Text.size())};
+  if (view.WriterFailure.empty() && engine.WriterFailure.empty() && view.Rtf != engine.Rtf)
+    return {TFindingClass::Format, both + "; RTF out of " + std::to_string(view.Rtf.size()) +
+                                       " bytes against " + std::to_string(engine.Rtf.size())};
   return {TFindingClass::None, both};
 }
 

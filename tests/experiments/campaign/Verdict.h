@@ -13,12 +13,12 @@ namespace campaign {
 
 // What one side showed, read back from its host's files.
 struct TShown {
-  THostReport report;  // the load's, or the close's when destroying the window failed
-  std::wstring text;
-  std::string rtf;
+  THostReport Report;  // the load's, or the close's when destroying the window failed
+  std::wstring Text;
+  std::string Rtf;
   // How the engine's RTF writer ended when it failed on the loaded control (the program never
   // calls it, so this is no failure of RtfView's); empty when it wrote, or was not asked.
-  std::string writerFailure;
+  std::string WriterFailure;
 };
 
 enum class TFindingClass : uint8_t {
@@ -50,8 +50,8 @@ inline constexpr int kFindingClassCount = 11;
 [[nodiscard]] bool ShownAsRtf(const THostReport& report);
 
 struct TVerdict {
-  TFindingClass finding = TFindingClass::None;
-  std::string reason;  // one line
+  TFindingClass Finding = TFindingClass::None;
+  std::string Reason;  // one line
 };
 
 [[nodiscard]] TVerdict Judge(const TShown& view, const TShown& engine);
