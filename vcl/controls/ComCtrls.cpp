@@ -154,33 +154,33 @@ namespace {
 // Where the control's content goes out to; a copy that runs out of memory ends there, and says
 // so, whatever the control reports.
 struct TContentCopy {
-  std::string& data;
-  bool failed = false;
+  std::string& Data;
+  bool Failed = false;
 };
 
 DWORD CALLBACK AppendOut(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* written) {
   auto& copy = *reinterpret_cast<TContentCopy*>(cookie);
   try {
-    copy.data.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(count));
+    copy.Data.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(count));
     *written = count;
     return 0;
   } catch (...) {
-    copy.failed = true;
+    copy.Failed = true;
     *written = 0;
     return 1;
   }
 }
 
 struct TReadCursor {
-  const std::string* data;
-  size_t position;
+  const std::string* Data;
+  size_t Position;
 };
 
 DWORD CALLBACK ReadIn(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* read) {
   auto* cursor = reinterpret_cast<TReadCursor*>(cookie);
-  const size_t n = std::min(static_cast<size_t>(count), cursor->data->size() - cursor->position);
-  std::memcpy(buffer, cursor->data->data() + cursor->position, n);
-  cursor->position += n;
+  const size_t n = std::min(static_cast<size_t>(count), cursor->Data->size() - cursor->Position);
+  std::memcpy(buffer, cursor->Data->data() + cursor->Position, n);
+  cursor->Position += n;
   *read = static_cast<LONG>(n);
   return 0;
 }
@@ -195,7 +195,7 @@ void TCustomRichEdit::SaveContent() {
   TContentCopy copy{savedContent_};
   EDITSTREAM out{reinterpret_cast<DWORD_PTR>(&copy), 0, &AppendOut};
   SendMessageW(Handle(), EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&out));
-  if (copy.failed || out.dwError != 0) {
+  if (copy.Failed || out.dwError != 0) {
     std::string().swap(savedContent_);
     Raise<EWriteError>(consts::SWriteError);
   }

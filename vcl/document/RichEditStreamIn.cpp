@@ -32,16 +32,16 @@ constexpr uint64_t kLeastReserve = uint64_t{64} << 20;
 
 // What the reader prices the document with: no budget where the costs were never measured.
 struct TBudget {
-  TContentCosts costs;
-  uint64_t limit = UINT64_MAX;
+  TContentCosts Costs;
+  uint64_t Limit = UINT64_MAX;
 
   explicit TBudget(const TStreamInOptions& options)
-      : costs(options.Costs ? *options.Costs : ContentCostsForThisEngine()) {
-    if (costs.Measured())
-      limit = options.MemoryBudget != 0 ? options.MemoryBudget : StreamInMemoryBudget();
+      : Costs(options.Costs ? *options.Costs : ContentCostsForThisEngine()) {
+    if (Costs.Measured())
+      Limit = options.MemoryBudget != 0 ? options.MemoryBudget : StreamInMemoryBudget();
   }
   [[nodiscard]] bool Admits(const TContentCounts& counts) const {
-    return limit == UINT64_MAX || costs.Of(counts) <= limit;
+    return Limit == UINT64_MAX || Costs.Of(counts) <= Limit;
   }
 };
 
@@ -53,14 +53,14 @@ DWORD CALLBACK Callback(DWORD_PTR cookie, BYTE* buffer, LONG size, LONG* done) {
   auto& reader = *reinterpret_cast<Reader*>(cookie);
   *done = 0;
   // A failure stays: should the control ask again, it gets nothing more.
-  if (reader.failure != 0) return reader.failure;
+  if (reader.Failure != 0) return reader.Failure;
   try {
-    reader.failure = reader.Fill(buffer, static_cast<size_t>(std::max<LONG>(size, 0)), done);
+    reader.Failure = reader.Fill(buffer, static_cast<size_t>(std::max<LONG>(size, 0)), done);
   } catch (...) {
-    reader.failure = kReadFailed;
+    reader.Failure = kReadFailed;
   }
-  if (reader.failure != 0) *done = 0;
-  return reader.failure;
+  if (reader.Failure != 0) *done = 0;
+  return reader.Failure;
 }
 
 // Runs EM_STREAMIN with the reader's callback. The pass has failed if the control reports an
@@ -72,9 +72,9 @@ template <class Reader>
                         .dwError = 0,
                         .pfnCallback = &Callback<Reader>};
   SendMessageW(richEdit, EM_STREAMIN, format, reinterpret_cast<LPARAM>(&editStream));
-  if (options.Counted) *options.Counted = reader.counts;
-  if (reader.failure == kOverBudget) return TStreamInResult::OverBudget;
-  return editStream.dwError == 0 && reader.failure == 0 ? TStreamInResult::Loaded
+  if (options.Counted) *options.Counted = reader.Counts;
+  if (reader.Failure == kOverBudget) return TStreamInResult::OverBudget;
+  return editStream.dwError == 0 && reader.Failure == 0 ? TStreamInResult::Loaded
                                                         : TStreamInResult::Failed;
 }
 
@@ -82,36 +82,36 @@ template <class Reader>
 // stream goes through the filter, whose output waits here until the control asks for it. Only the
 // filter's output for one chunk is held at a time.
 struct TRtfReader {
-  TStream& stream;
-  const TRtfChunkFilter& filter;
-  size_t chunkSize;
-  TBudget budget;
-  TContentCounts counts;
-  DWORD failure = 0;
-  std::vector<uint8_t> chunk = std::vector<uint8_t>(filter ? chunkSize : 0);
-  std::string filtered;  // handed over from offset on
-  size_t offset = 0;
-  bool ended = false;
+  TStream& Stream;
+  const TRtfChunkFilter& Filter;
+  size_t ChunkSize;
+  TBudget Budget;
+  TContentCounts Counts;
+  DWORD Failure = 0;
+  std::vector<uint8_t> Chunk = std::vector<uint8_t>(Filter ? ChunkSize : 0);
+  std::string Filtered;  // handed over from offset on
+  size_t Offset = 0;
+  bool Ended = false;
 
   // Fills the control's buffer: it tells RTF from other text by the first chunk alone, and takes
   // a first chunk shorter than "{\rtf" for text that is not RTF.
   DWORD Fill(BYTE* buffer, size_t size, LONG* done) {
     size_t n = 0;
     while (n < size) {
-      if (!filter) {
-        const size_t read = stream.Read(buffer + n, std::min(size - n, chunkSize));
+      if (!Filter) {
+        const size_t read = Stream.Read(buffer + n, std::min(size - n, ChunkSize));
         if (read == 0) break;
         n += read;
         continue;
       }
-      if (offset == filtered.size()) {
-        if (ended) break;
+      if (Offset == Filtered.size()) {
+        if (Ended) break;
         if (const DWORD failed = FilterNextChunk(); failed != 0) return failed;
         continue;
       }
-      const size_t take = std::min(size - n, filtered.size() - offset);
-      std::copy_n(filtered.data() + offset, take, buffer + n);
-      offset += take;
+      const size_t take = std::min(size - n, Filtered.size() - Offset);
+      std::copy_n(Filtered.data() + Offset, take, buffer + n);
+      Offset += take;
       n += take;
     }
     *done = static_cast<LONG>(n);
@@ -119,62 +119,62 @@ struct TRtfReader {
   }
 
   DWORD FilterNextChunk() {
-    filtered.clear();
-    offset = 0;
-    const size_t read = stream.Read(chunk.data(), chunk.size());
-    if (read == 0) ended = true;
-    const bool accepted = filter({chunk.data(), read}, filtered, counts);
-    const DWORD failed = !accepted ? kRejected : !budget.Admits(counts) ? kOverBudget : 0;
-    if (failed != 0) filtered.clear();  // nothing of a refused chunk reaches the control
+    Filtered.clear();
+    Offset = 0;
+    const size_t read = Stream.Read(Chunk.data(), Chunk.size());
+    if (read == 0) Ended = true;
+    const bool accepted = Filter({Chunk.data(), read}, Filtered, Counts);
+    const DWORD failed = !accepted ? kRejected : !Budget.Admits(Counts) ? kOverBudget : 0;
+    if (failed != 0) Filtered.clear();  // nothing of a refused chunk reaches the control
     return failed;
   }
 };
 
 // Decodes the stream's bytes and hands the control UTF-16 text in chunks of even size.
 struct TPlainTextReader {
-  TStream& stream;
-  TIncrementalDecoder decoder;
-  size_t chunkSize;
-  TBudget budget;
-  std::vector<uint8_t> bytes = std::vector<uint8_t>(chunkSize);
-  std::wstring text;  // decoded, not yet handed over from offset on
-  size_t offset = 0;
-  bool ended = false;
-  TPlainTextCounter counter;
-  TContentCounts counts;
-  DWORD failure = 0;
+  TStream& Stream;
+  TIncrementalDecoder Decoder;
+  size_t ChunkSize;
+  TBudget Budget;
+  std::vector<uint8_t> Bytes = std::vector<uint8_t>(ChunkSize);
+  std::wstring Text;  // decoded, not yet handed over from offset on
+  size_t Offset = 0;
+  bool Ended = false;
+  TPlainTextCounter Counter;
+  TContentCounts Counts;
+  DWORD Failure = 0;
 
   // Decodes another chunk of the stream, dropping the text already handed over.
   void Decode() {
-    text.erase(0, offset);
-    offset = 0;
-    const size_t n = stream.Read(bytes.data(), bytes.size());
+    Text.erase(0, Offset);
+    Offset = 0;
+    const size_t n = Stream.Read(Bytes.data(), Bytes.size());
     if (n == 0) {
-      decoder.Finish(text);
-      ended = true;
+      Decoder.Finish(Text);
+      Ended = true;
     } else {
-      decoder.Decode({bytes.data(), n}, text);
+      Decoder.Decode({Bytes.data(), n}, Text);
     }
   }
 
   DWORD Fill(BYTE* buffer, size_t size, LONG* done) {
     // Two units ahead, so that the last one handed over can be checked against the next.
-    while (!ended && text.size() - offset < 2) Decode();
-    const size_t available = text.size() - offset;
+    while (!Ended && Text.size() - Offset < 2) Decode();
+    const size_t available = Text.size() - Offset;
     size_t count = std::min(available, size / sizeof(wchar_t));
     if (count == 0 && available > 0) return kReadFailed;  // a buffer too small for one unit
     // Keep CR LF within one chunk: Wine's engine makes a CR that ends one chunk and an LF that
     // starts the next two paragraph breaks. A surrogate pair stays together too, so that no
     // chunk ends in half a character.
-    if (count >= 2 && (count < available || !ended)) {
-      const wchar_t last = text[offset + count - 1];
+    if (count >= 2 && (count < available || !Ended)) {
+      const wchar_t last = Text[Offset + count - 1];
       if (last == L'\r' || IsHighSurrogate(last)) --count;
     }
-    counter.Count({text.data() + offset, count});
-    counts = counter.Counts();
-    if (!budget.Admits(counts)) return kOverBudget;
-    std::copy_n(text.data() + offset, count, reinterpret_cast<wchar_t*>(buffer));
-    offset += count;
+    Counter.Count({Text.data() + Offset, count});
+    Counts = Counter.Counts();
+    if (!Budget.Admits(Counts)) return kOverBudget;
+    std::copy_n(Text.data() + Offset, count, reinterpret_cast<wchar_t*>(buffer));
+    Offset += count;
     *done = static_cast<LONG>(count * sizeof(wchar_t));
     return 0;
   }
@@ -192,10 +192,10 @@ uint64_t StreamInMemoryBudget() {
 
 TStreamInResult StreamInRtf(HWND richEdit, TStream& stream, const TRtfChunkFilter& filter,
                             const TStreamInOptions& options) {
-  TRtfReader reader{.stream = stream,
-                    .filter = filter,
-                    .chunkSize = std::max<size_t>(options.ChunkSize, 1),
-                    .budget = TBudget(options)};
+  TRtfReader reader{.Stream = stream,
+                    .Filter = filter,
+                    .ChunkSize = std::max<size_t>(options.ChunkSize, 1),
+                    .Budget = TBudget(options)};
   if (SendMessageW(richEdit, EM_GETLIMITTEXT, 0, 0) < kRichEditTextLimit)
     SendMessageW(richEdit, EM_EXLIMITTEXT, 0, kRichEditTextLimit);
   return StreamIn(richEdit, SF_RTF, reader, options);
@@ -203,10 +203,10 @@ TStreamInResult StreamInRtf(HWND richEdit, TStream& stream, const TRtfChunkFilte
 
 TStreamInResult StreamInPlainText(HWND richEdit, TStream& stream, TTextEncoding encoding,
                                   const TStreamInOptions& options) {
-  TPlainTextReader reader{.stream = stream,
-                          .decoder = TIncrementalDecoder(encoding, options.CodePage),
-                          .chunkSize = std::max<size_t>(options.ChunkSize, 1),
-                          .budget = TBudget(options)};
+  TPlainTextReader reader{.Stream = stream,
+                          .Decoder = TIncrementalDecoder(encoding, options.CodePage),
+                          .ChunkSize = std::max<size_t>(options.ChunkSize, 1),
+                          .Budget = TBudget(options)};
   return StreamIn(richEdit, SF_TEXT | SF_UNICODE, reader, options);
 }
 

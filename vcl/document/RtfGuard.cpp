@@ -447,8 +447,8 @@ void TRtfGuard::ScanText(const uint8_t*& p, const uint8_t* end) {
 
 void TRtfGuard::IdentifyWord() {
   struct TNamedWord {
-    std::string_view name;
-    TWord word;
+    std::string_view Name;
+    TWord Word;
   };
   // In the order of their names, for the search. The destinations that the engine skips were
   // measured one by one: text and \cellx inside "{\word ...}" are not read.
@@ -564,8 +564,8 @@ void TRtfGuard::IdentifyWord() {
   const std::string_view name(wordStart_, letters_);
   const auto found =
       std::lower_bound(std::begin(kWords), std::end(kWords), name,
-                       [](const TNamedWord& w, std::string_view n) { return w.name < n; });
-  if (found != std::end(kWords) && found->name == name) word_ = found->word;
+                       [](const TNamedWord& w, std::string_view n) { return w.Name < n; });
+  if (found != std::end(kWords) && found->Name == name) word_ = found->Word;
 }
 
 void TRtfGuard::EndControlWord(bool delimiterTaken) {
@@ -784,11 +784,11 @@ void TRtfGuard::ActOnTableWord(bool hasParameter, int32_t parameter) {
 }
 
 void TRtfGuard::EmitSupply(const TTableRows::TSupply& supply) {
-  if (supply.count == 0) return;
+  if (supply.Count == 0) return;
   rewrites_ |= kRewroteCells;
-  for (uint32_t i = 0; i < supply.count; ++i) {
+  for (uint32_t i = 0; i < supply.Count; ++i) {
     const int64_t boundary =
-        std::clamp<int64_t>(supply.first + int64_t{i} * supply.step, INT32_MIN, INT32_MAX);
+        std::clamp<int64_t>(supply.First + int64_t{i} * supply.Step, INT32_MIN, INT32_MAX);
     EmitInserted("\\cellx" + std::to_string(boundary) + " ");
   }
 }

@@ -38,7 +38,7 @@ void TTableRows::MarkNestedDefined() {
 // where the first level has no row open.
 // A nested level's definitions without cells only matter to the nested rows around it.
 bool TTableRows::CellInStep(bool nested, bool read) {
-  if (high_ == 0 && (nested || levels_[1].cellsAtMost == 0)) return true;
+  if (high_ == 0 && (nested || levels_[1].CellsAtMost == 0)) return true;
   if (!nested) return NoneOpenBelow(1, false);
   const uint32_t level = SureLevel(read);
   if (level < 2 || !NoneOpenBelow(level, true)) return false;
@@ -91,10 +91,10 @@ void TTableRows::NewRowDefinition(bool read) {
   const uint32_t to = std::max<uint32_t>(high_, 1);
   for (uint32_t l = from; l <= to; ++l) {
     TLevel& level = levels_[l];
-    level.definedAtLeast = 0;
+    level.DefinedAtLeast = 0;
     if (read && from == to) {
-      level.definedAtMost = 0;
-      level.known = 0;
+      level.DefinedAtMost = 0;
+      level.Known = 0;
     }
   }
 }
@@ -105,12 +105,12 @@ void TTableRows::DefineCell(int32_t boundary, bool read) {
   const uint32_t to = std::max<uint32_t>(high_, 1);
   for (uint32_t l = from; l <= to; ++l) {
     TLevel& level = levels_[l];
-    if (level.definedAtMost < UINT32_MAX) ++level.definedAtMost;
+    if (level.DefinedAtMost < UINT32_MAX) ++level.DefinedAtMost;
     if (read && from == to) {
-      ++level.definedAtLeast;
-      level.previous = level.last;
-      level.last = boundary;
-      level.known = static_cast<uint8_t>(std::min(level.known + 1, 2));
+      ++level.DefinedAtLeast;
+      level.Previous = level.Last;
+      level.Last = boundary;
+      level.Known = static_cast<uint8_t>(std::min(level.Known + 1, 2));
     }
   }
 }
@@ -119,20 +119,20 @@ bool TTableRows::EndDocument(bool read, TSupply& supply) {
   uint32_t open = 0;
   for (uint32_t l = 1; l <= maxNesting_; ++l) {
     const TLevel& level = levels_[l];
-    if (level.definedAtMost > 0 &&
-        level.cellsAtMost + (l == 1 && nestedInCell_ ? 1 : 0) >
-            std::min(level.definedAtLeast, kMostDefinitions) + (nestedInRow_ ? 0 : 1))
+    if (level.DefinedAtMost > 0 &&
+        level.CellsAtMost + (l == 1 && nestedInCell_ ? 1 : 0) >
+            std::min(level.DefinedAtLeast, kMostDefinitions) + (nestedInRow_ ? 0 : 1))
       open = open == 0 ? l : UINT32_MAX;
   }
   if (open == 0) return true;
-  if (!read || open == UINT32_MAX || levels_[open].cellsAtMost > MostCells()) return false;
+  if (!read || open == UINT32_MAX || levels_[open].CellsAtMost > MostCells()) return false;
   supply = Supply({open, open, true}, open == 1 && nestedInCell_ ? 1 : 0);
   return true;
 }
 
 void TTableRows::ParagraphEnd() {
   TLevel& first = levels_[1];
-  if (low_ == 0 && first.cellsAtMost > 0 && first.cellsAtMost < UINT32_MAX) ++first.cellsAtMost;
+  if (low_ == 0 && first.CellsAtMost > 0 && first.CellsAtMost < UINT32_MAX) ++first.CellsAtMost;
 }
 
 TTableRows::TSpan TTableRows::SpanOf(bool nested, bool read) const {
@@ -147,16 +147,16 @@ uint32_t TTableRows::MostCells() const {
 
 bool TTableRows::CellFits(bool nested) const {
   const TSpan span = SpanOf(nested, false);
-  for (uint32_t l = span.from; l <= span.to; ++l)
-    if (levels_[l].definedAtMost > 0 && levels_[l].cellsAtMost >= MostCells()) return false;
+  for (uint32_t l = span.From; l <= span.To; ++l)
+    if (levels_[l].DefinedAtMost > 0 && levels_[l].CellsAtMost >= MostCells()) return false;
   return true;
 }
 
 bool TTableRows::RowFits(bool nested) const {
   const TSpan span = SpanOf(nested, false);
-  for (uint32_t l = span.from; l <= span.to; ++l)
-    if (levels_[l].definedAtMost > 0 &&
-        levels_[l].cellsAtMost + (!nested && nestedInCell_ ? 1 : 0) > MostCells())
+  for (uint32_t l = span.From; l <= span.To; ++l)
+    if (levels_[l].DefinedAtMost > 0 &&
+        levels_[l].CellsAtMost + (!nested && nestedInCell_ ? 1 : 0) > MostCells())
       return false;
   return true;
 }
@@ -166,11 +166,11 @@ TTableRows::TSupply TTableRows::EndCell(bool nested, bool read) {
   // (then it is one more of them: "\pard{\b wide}\cell last\cell\row" after two cells of a
   // row with two definitions crash it). One that may be in a table counts it at every level it
   // may be at.
-  if (high_ == 0 && levels_[1].cellsAtMost == 0) return {};
+  if (high_ == 0 && levels_[1].CellsAtMost == 0) return {};
   const TSpan span = SpanOf(nested, read);
   const TSupply supply = Supply(span, 1);
-  for (uint32_t l = span.from; l <= span.to; ++l)
-    if (levels_[l].cellsAtMost < UINT32_MAX) ++levels_[l].cellsAtMost;
+  for (uint32_t l = span.From; l <= span.To; ++l)
+    if (levels_[l].CellsAtMost < UINT32_MAX) ++levels_[l].CellsAtMost;
   if (!nested) nestedInCell_ = false;
   return supply;
 }
@@ -181,15 +181,15 @@ TTableRows::TSupply TTableRows::EndRow(bool nested, bool read) {
   // A cell that holds a nested row and that no \cell ended is one more cell of the row.
   const TSupply supply = Supply(span, !nested && nestedInCell_ ? 1 : 0);
   if (low_ <= 1) rowEnded_ = true;
-  for (uint32_t l = span.from; l <= span.to; ++l) {
+  for (uint32_t l = span.From; l <= span.To; ++l) {
     TLevel& level = levels_[l];
     // Only a row end that the engine surely reads, at a level that is sure, starts the count of
     // cells again. A nested level also forgets its definitions: the next nested row has its own.
-    if (span.sure) {
-      level.cellsAtMost = 0;
+    if (span.Sure) {
+      level.CellsAtMost = 0;
       if (l >= 2) level = TLevel{};
     } else if (l >= 2) {
-      level.definedAtLeast = 0;
+      level.DefinedAtLeast = 0;
     }
   }
   if (!nested) {
@@ -197,19 +197,19 @@ TTableRows::TSupply TTableRows::EndRow(bool nested, bool read) {
     // then the engine starts the next one without them ("\row\cellx1000" and three cells crash
     // it there).
     if (nestedInRow_) {
-      levels_[1].definedAtLeast = 0;
-      levels_[1].known = 0;
+      levels_[1].DefinedAtLeast = 0;
+      levels_[1].Known = 0;
     }
     // Only a row end that the engine surely reads ends the row that held them.
-    if (span.sure) {
+    if (span.Sure) {
       nestedInRow_ = false;
       nestedInCell_ = false;
     }
-  } else if (span.sure) {
+  } else if (span.Sure) {
     // The engine may be back at the outer level: definitions after \nestrow and before the next
     // \itap can be the outer row's ("\nestrow\trowd\cellx1000\cellx2000" and eight cells of
     // the first level crash it).
-    low_ = std::min(low_, span.from - 1);
+    low_ = std::min(low_, span.From - 1);
   }
   return supply;
 }
@@ -218,18 +218,18 @@ TTableRows::TSupply TTableRows::EndRow(bool nested, bool read) {
 // cells but the last, cellsAfter more counted: none where the engine surely has no definition (it
 // then makes its own).
 TTableRows::TSupply TTableRows::Supply(TSpan span, uint32_t cellsAfter) {
-  const uint32_t from = span.from;
-  const uint32_t to = span.to;
+  const uint32_t from = span.From;
+  const uint32_t to = span.To;
   uint32_t needed = 0;
   for (uint32_t l = from; l <= to; ++l) {
     const TLevel& level = levels_[l];
-    if (level.definedAtMost == 0) continue;
-    const uint64_t cells = uint64_t{level.cellsAtMost} + cellsAfter;
+    if (level.DefinedAtMost == 0) continue;
+    const uint64_t cells = uint64_t{level.CellsAtMost} + cellsAfter;
     // The engine takes one cell beyond its definitions (and drops its text): only from the
     // second one on does it need more.
     // Not in a row that holds nested rows: there a cell without its definition crashes it.
     const uint64_t allowed =
-        uint64_t{std::min(level.definedAtLeast, kMostDefinitions)} + (nestedInRow_ ? 0 : 1);
+        uint64_t{std::min(level.DefinedAtLeast, kMostDefinitions)} + (nestedInRow_ ? 0 : 1);
     if (cells > allowed)
       needed = std::max<uint32_t>(
           needed, static_cast<uint32_t>(std::min<uint64_t>(cells - allowed, 1u << 20)));
@@ -237,25 +237,25 @@ TTableRows::TSupply TTableRows::Supply(TSpan span, uint32_t cellsAfter) {
   if (needed == 0) return {};
   TLevel& first = levels_[from];
   TSupply supply;
-  supply.count = needed;
-  if (first.known == 0) {
-    supply.step = kDefaultCellWidth;
-    supply.first = kDefaultCellWidth * (int64_t{first.definedAtLeast} + 1);
+  supply.Count = needed;
+  if (first.Known == 0) {
+    supply.Step = kDefaultCellWidth;
+    supply.First = kDefaultCellWidth * (int64_t{first.DefinedAtLeast} + 1);
   } else {
-    supply.step = first.known == 2 && first.last > first.previous
-                      ? first.last - first.previous
-                      : (first.last > 0 ? first.last : kDefaultCellWidth);
-    supply.first = first.last + supply.step;
+    supply.Step = first.Known == 2 && first.Last > first.Previous
+                      ? first.Last - first.Previous
+                      : (first.Last > 0 ? first.Last : kDefaultCellWidth);
+    supply.First = first.Last + supply.Step;
   }
   for (uint32_t l = from; l <= to; ++l) {
     TLevel& level = levels_[l];
-    level.definedAtMost = static_cast<uint32_t>(
-        std::min<uint64_t>(uint64_t{level.definedAtMost} + needed, UINT32_MAX));
-    if (span.sure) {
-      level.definedAtLeast += needed;
-      level.previous = needed > 1 ? supply.first + (needed - 2) * supply.step : level.last;
-      level.last = supply.first + (needed - 1) * supply.step;
-      level.known = static_cast<uint8_t>(std::min<uint32_t>(level.known + needed, 2));
+    level.DefinedAtMost = static_cast<uint32_t>(
+        std::min<uint64_t>(uint64_t{level.DefinedAtMost} + needed, UINT32_MAX));
+    if (span.Sure) {
+      level.DefinedAtLeast += needed;
+      level.Previous = needed > 1 ? supply.First + (needed - 2) * supply.Step : level.Last;
+      level.Last = supply.First + (needed - 1) * supply.Step;
+      level.Known = static_cast<uint8_t>(std::min<uint32_t>(level.Known + needed, 2));
     }
   }
   return supply;

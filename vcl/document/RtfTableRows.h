@@ -35,9 +35,9 @@ class TTableRows {
  public:
   // Cell definitions to write before a token: count \cellx, at first, first + step, ...
   struct TSupply {
-    uint32_t count = 0;
-    int64_t first = 0;
-    int64_t step = 0;
+    uint32_t Count = 0;
+    int64_t First = 0;
+    int64_t Step = 0;
   };
 
   explicit TTableRows(uint32_t maxNesting);
@@ -85,20 +85,20 @@ class TTableRows {
 
  private:
   struct TLevel {
-    uint32_t definedAtLeast = 0;  // definitions that the engine surely has
-    uint32_t definedAtMost = 0;   // and that it may have
-    uint32_t cellsAtMost = 0;     // cells of the current row that it may have
-    int64_t last = 0;             // the last two boundaries surely defined, for those supplied
-    int64_t previous = 0;
-    uint8_t known = 0;  // how many of last and previous are known
+    uint32_t DefinedAtLeast = 0;  // definitions that the engine surely has
+    uint32_t DefinedAtMost = 0;   // and that it may have
+    uint32_t CellsAtMost = 0;     // cells of the current row that it may have
+    int64_t Last = 0;             // the last two boundaries surely defined, for those supplied
+    int64_t Previous = 0;
+    uint8_t Known = 0;  // how many of last and previous are known
   };
 
   // The levels that a cell or row end applies to; sure: the engine surely reads the word, at a
   // level that is sure.
   struct TSpan {
-    uint32_t from = 1;
-    uint32_t to = 1;
-    bool sure = false;
+    uint32_t From = 1;
+    uint32_t To = 1;
+    bool Sure = false;
   };
   [[nodiscard]] TSpan SpanOf(bool nested, bool read) const;
   [[nodiscard]] uint32_t MostCells() const;
