@@ -12,8 +12,8 @@
 //       byte-order mark, else in the ANSI code page)
 //   StreamInMemoryCost budget file|piece ...               the same under the real budget
 //       instead of none: whether it loads or is refused
-// Run one document per process for a clean figure; the costs in vcl/ContentCost.cpp were taken
-// with "piece".
+// Run one document per process for a clean figure; the costs in vcl/document/ContentCost.cpp were
+// taken with "piece".
 #include <windows.h>
 
 #include <richedit.h>
