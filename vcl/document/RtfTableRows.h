@@ -33,7 +33,7 @@ namespace vcl {
 
 class TTableRows {
  public:
-  // Cell definitions to write before a token: count \cellx, at first, first + step, ...
+  // Cell definitions to write before a token: Count \cellx, at First, First + Step, ...
   struct TSupply {
     uint32_t Count = 0;
     int64_t First = 0;
@@ -90,10 +90,10 @@ class TTableRows {
     uint32_t CellsAtMost = 0;     // cells of the current row that it may have
     int64_t Last = 0;             // the last two boundaries surely defined, for those supplied
     int64_t Previous = 0;
-    uint8_t Known = 0;  // how many of last and previous are known
+    uint8_t Known = 0;  // how many of Last and Previous are known
   };
 
-  // The levels that a cell or row end applies to; sure: the engine surely reads the word, at a
+  // The levels that a cell or row end applies to; Sure: the engine surely reads the word, at a
   // level that is sure.
   struct TSpan {
     uint32_t From = 1;
