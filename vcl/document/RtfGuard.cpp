@@ -104,9 +104,10 @@ TRtfLimits NoRtfLimits() {
 // - Control symbols: the engine reads \: as the text ":" (in the body, in names, in the skip),
 //   \~ as U+00A0, \_ as U+2011; the other 199 it ignores, and each ends a name run and the skip.
 //   A NUL byte is a space to it (text, a name byte, a control word's delimiter).
-// - \' that two hex digits do not follow: the engine stops there, and the pass fails (-14);
-//   inside a nested row left open ("{\*\nesttableprops\trowd\cellx1000\'{x") it exhausts its
-//   stack. The guard refuses the document there: it shows as text, as the engine would have it.
+// - \' that two hex digits do not follow: the engine stops there, and mostly fails the pass
+//   (-14), though some documents it shows as RTF up to that point; inside a nested row left open
+//   ("{\*\nesttableprops\trowd\cellx1000\'{x") it exhausts its stack. The guard refuses the
+//   document there, so it shows as text: what the engine reads after the escape is not measured.
 // - Font and style names: 1035 bytes load, 1036 overwrite the reader's return address with
 //   bytes of the document (execute fault at 0x41414141 for a name of "A"s). The engine copies
 //   a run of name text into a stack buffer without a bound; a control word, a tab, a control
