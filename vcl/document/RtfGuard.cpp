@@ -652,11 +652,11 @@ void TRtfGuard::ActOnControlWord() {
       break;
     case TWord::Cell:
       CountParagraphs(1);
-      paragraphStart_ = counts_.Characters;
+      EndParagraphIfRead();
       break;
     case TWord::Row:
       CountParagraphs(2);
-      paragraphStart_ = counts_.Characters;
+      EndParagraphIfRead();
       break;
     case TWord::Tab:
       CountTab();
@@ -668,7 +668,7 @@ void TRtfGuard::ActOnControlWord() {
       break;
     case TWord::Skipped:
     case TWord::OwnReader:
-      MarkGroupHidden();
+      MarkGroupHidden(word_ == TWord::OwnReader);
       CountFormatChange();
       break;
     case TWord::Itap:
@@ -801,7 +801,7 @@ void TRtfGuard::EmitSupply(const TTableRows::TSupply& supply) {
 void TRtfGuard::OnParagraphBreak(std::string_view form) {
   if (dropDepth_ > 0) return;
   CountParagraphs(1);
-  paragraphStart_ = counts_.Characters;
+  EndParagraphIfRead();
   if (rows_) rows_->ParagraphEnd();
   if (!rows_ || !rows_->ParagraphEndNeedsMending()) {
     Emit(form);
@@ -1012,16 +1012,32 @@ bool TRtfGuard::Certain() const {
   return hiddenFrom_ == 0 && !reader_->Reading();
 }
 
+// A group that began with a destination that the engine skips is skipped whole; the text of a
+// font table or style sheet goes to the table's reader. Neither is part of the body's paragraph.
+// What a destination with a reader of its own shows (a field's result) may be.
+bool TRtfGuard::CertainlyHidden() const {
+  return (hiddenFrom_ != 0 && !hiddenMidGroup_ && !hiddenTextMayShow_) || reader_->Reading();
+}
+
+// The length of the body's paragraph is kept as an upper bound: text that the engine may read
+// counts, and only a break that the engine certainly reads ends the paragraph (a \par inside a
+// skipped header does not end the paragraph that goes on after it, perhaps into a cell).
+void TRtfGuard::EndParagraphIfRead() {
+  if (Certain()) paragraphCharacters_ = 0;
+}
+
 // The rest of the current group may be skipped by the engine.
-void TRtfGuard::MarkGroupHidden() {
+void TRtfGuard::MarkGroupHidden(bool textMayShow) {
   if (hiddenFrom_ != 0 || depth_ == 0) return;
   hiddenFrom_ = depth_;
   hiddenMidGroup_ = !wordAtGroupStart_;
+  hiddenTextMayShow_ = textMayShow;
 }
 
 void TRtfGuard::CountCharacter(uint16_t script) {
   EndDoubleByte();
   ++counts_.Characters;
+  if (!CertainlyHidden()) ++paragraphCharacters_;
   counts_.Runs += runs_.Add(script);
   CheckCellParagraph();
 }
@@ -1029,7 +1045,7 @@ void TRtfGuard::CountCharacter(uint16_t script) {
 // The engine's time to lay out a paragraph in a table cell grows with the square of its length.
 void TRtfGuard::CheckCellParagraph() {
   if (limits_.MaxCellParagraph != 0 && rows_ && rows_->MayBeInTable() &&
-      counts_.Characters - paragraphStart_ > limits_.MaxCellParagraph)
+      paragraphCharacters_ > limits_.MaxCellParagraph)
     Fail(TRtfViolation::CellTextTooLong);
 }
 
@@ -1042,6 +1058,7 @@ void TRtfGuard::CountByte(uint8_t value) {
 void TRtfGuard::CountText(const uint8_t* from, const uint8_t* to) {
   EndDoubleByte();
   counts_.Characters += static_cast<uint64_t>(to - from);
+  if (!CertainlyHidden()) paragraphCharacters_ += static_cast<uint64_t>(to - from);
   // Locals, which the bytes cannot alias, keep the loop out of memory.
   TRunTracker runs = runs_;
   uint64_t started = 0;
@@ -1101,6 +1118,7 @@ void TRtfGuard::CountParagraphs(uint64_t paragraphs) {
 void TRtfGuard::CountTab() {
   EndDoubleByte();
   ++counts_.Characters;
+  if (!CertainlyHidden()) ++paragraphCharacters_;
   ++counts_.Runs;
   runs_.Break();
 }

@@ -171,7 +171,9 @@ class TRtfGuard {
   [[nodiscard]] bool ReadByTable(THeaderTableReader::TToken token);
   void StartDrop();
   [[nodiscard]] bool Certain() const;
-  void MarkGroupHidden();
+  [[nodiscard]] bool CertainlyHidden() const;
+  void EndParagraphIfRead();
+  void MarkGroupHidden(bool textMayShow = false);
 
   void CountCharacter(uint16_t script);
   void CountByte(uint8_t value);
@@ -209,9 +211,10 @@ class TRtfGuard {
   uint32_t depth_ = 0;       // groups as the engine counts them
   uint32_t hiddenFrom_ = 0;  // the depth of the outermost group that the engine may skip; 0: none
   uint32_t dropDepth_ = 0;   // groups of a group left out still open: nothing of it is written
-  bool hiddenMidGroup_ = false;    // the destination that hid it began in the middle of its group
-  bool groupStart_ = false;        // no token yet in the group just opened (but \*)
-  bool wordAtGroupStart_ = false;  // the control word being acted on was its group's first
+  bool hiddenMidGroup_ = false;     // the destination that hid it began in the middle of its group
+  bool hiddenTextMayShow_ = false;  // it has a reader of its own, which may show its text
+  bool groupStart_ = false;         // no token yet in the group just opened (but \*)
+  bool wordAtGroupStart_ = false;   // the control word being acted on was its group's first
 
   uint32_t unicodeSkip_ = 1;  // \ucN in effect, as the engine restores it from its stack
   uint32_t skipWindow_ = 0;   // characters after \uN that the engine may still be skipping
@@ -224,9 +227,9 @@ class TRtfGuard {
   bool stopped_ = false;  // the engine stops reading at a malformed \': nothing more is written
   TContentCounts counts_;
   TRunTracker runs_;
-  uint64_t formatChangedAt_ = 0;  // bit n: the open group at depth n changed the format
-  uint32_t fallbackLeft_ = 0;     // characters after \uN that the engine skips, as counted
-  uint64_t paragraphStart_ = 0;   // counts_.Characters where the paragraph began
+  uint64_t formatChangedAt_ = 0;      // bit n: the open group at depth n changed the format
+  uint32_t fallbackLeft_ = 0;         // characters after \uN that the engine skips, as counted
+  uint64_t paragraphCharacters_ = 0;  // the body's paragraph so far, at most
   // \ansicpgN: the code page of bytes above 127, and of \'hh pairs in a double-byte one.
   uint32_t codePage_ = 1252;
   uint8_t leadByte_ = 0;                // a \'hh that began a double-byte character, 0: none
