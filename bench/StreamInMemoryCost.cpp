@@ -12,7 +12,7 @@
 //       byte-order mark, else in the ANSI code page)
 //   StreamInMemoryCost budget file|piece ...               the same under the real budget
 //       instead of none: whether it loads or is refused
-// Run one document per process for a clean figure; the costs in vcl/document/ContentCost.cpp were
+// Run one document per process for a clean figure; the costs in vcl/richedit/ContentCost.cpp were
 // taken with "piece".
 #include <windows.h>
 
@@ -27,10 +27,10 @@
 #include <string_view>
 
 #include "ContentCost.h"
+#include "RichEditEngine.h"
 #include "RichEditStreamIn.h"
 #include "RtfGuard.h"
 #include "Streams.h"
-#include "SystemLibrary.h"
 #include "Unicode.h"
 
 namespace {

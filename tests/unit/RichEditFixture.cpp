@@ -7,7 +7,7 @@
 #include <richedit.h>
 
 #include "Exceptions.h"
-#include "SystemLibrary.h"
+#include "RichEditEngine.h"
 
 namespace tests {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "RichEditEngine.h"
 #include "RichEditFixture.h"
 #include "RtfGuard.h"
-#include "SystemLibrary.h"
 
 namespace vcl {
 // Failures name the pass's result.

@@ -13,8 +13,8 @@
 #include "ComponentBuilder.h"
 #include "Exceptions.h"
 #include "Forms.h"
+#include "RichEditEngine.h"
 #include "RichEditFixture.h"
-#include "SystemLibrary.h"
 #include "Unicode.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "RichEditEngine.h"
 #include "RichEditFixture.h"
 #include "RichEditStreamIn.h"
 #include "Streams.h"
-#include "SystemLibrary.h"
 #include "TestPlatform.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "RichEditEngine.h"
 #include "Unicode.h"
 
 namespace {

@@ -9,10 +9,10 @@
 
 #include "Consts.h"
 #include "Exceptions.h"
+#include "RichEditEngine.h"
 #include "RichEditStreamIn.h"
 #include "RtfCutShort.h"
 #include "RtfGuard.h"
-#include "SystemLibrary.h"
 #include "TextEncoding.h"
 
 namespace vcl {

@@ -3,12 +3,18 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "Exceptions.h"
 
 namespace vcl {
 
 // A system DLL that could not be loaded; the message names its path and the system's reason.
 VCL_EXCEPTION(ELibraryLoadError, Exception);
+
+// The full path of fileName in the system directory; empty when the system directory cannot be
+// had (GetLastError() tells why).
+[[nodiscard]] std::wstring SystemLibraryPath(const wchar_t* fileName);
 
 // Loads fileName, a bare file name such as L"RICHED20.DLL", from the system directory. A bare
 // name given to LoadLibrary is looked for in the program's own directory first, so a DLL placed
@@ -17,17 +23,5 @@ VCL_EXCEPTION(ELibraryLoadError, Exception);
 // LOAD_LIBRARY_SEARCH_SYSTEM32 it is understood by every Windows from 5.0 on. Returns null on
 // failure, with GetLastError() telling why.
 [[nodiscard]] HMODULE LoadSystemLibrary(const wchar_t* fileName);
-
-// The rich-edit DLL ("RICHED20.DLL", which registers the window class "RICHEDIT20W"), loaded
-// from the system directory on the first call and kept loaded for the life of the process.
-// Raises ELibraryLoadError when it cannot be loaded; a later call tries again.
-HMODULE LoadRichEditLibrary();
-
-// True when the program runs on Wine (its ntdll exports wine_get_version): the rich-edit engine
-// is then Wine's, whose limits and costs were measured.
-[[nodiscard]] inline bool RunsOnWine() {
-  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  return ntdll && GetProcAddress(ntdll, "wine_get_version");
-}
 
 }  // namespace vcl

@@ -22,7 +22,7 @@ std::string EngineError(int32_t error) {
 }
 
 // Why RtfView's RTF pass failed, from the error its stream callback gave the control
-// (vcl/document/RichEditStreamIn.cpp) or the engine's own.
+// (vcl/richedit/RichEditStreamIn.cpp) or the engine's own.
 std::string PassError(int32_t error) {
   switch (error) {
     case ERROR_INVALID_DATA:

@@ -7,9 +7,9 @@
 
 #include <windows.h>
 
+#include "RichEditEngine.h"
 #include "RtfHeaderTables.h"
 #include "RtfTableRows.h"
-#include "SystemLibrary.h"
 
 namespace vcl {
 

@@ -1,6 +1,6 @@
 #include "ContentCost.h"
 
-#include "SystemLibrary.h"
+#include "RichEditEngine.h"
 #include "Unicode.h"
 
 namespace vcl {
