@@ -6,7 +6,8 @@ namespace campaign {
 
 namespace {
 
-// What the engine's own errors mean, as measured under Wine (WINE.md).
+// What the engine's own errors mean, as measured under Wine: the first chunk does not begin as
+// RTF does (-16); the RTF is cut short, or holds a NUL byte (0x80070026).
 constexpr int32_t kNotRtf = -16;
 constexpr int32_t kCutShortOrNul = static_cast<int32_t>(0x80070026);
 
