@@ -411,13 +411,11 @@ void TWinControl::AlignControls() {
   aligning_ = false;
 }
 
+// A context-menu request goes on to the parent from here too: the window's own procedure ends in
+// DefWindowProcW, which sends WM_CONTEXTMENU on to a child window's parent. The parent is not
+// offered it here as well, or it would get each request twice.
 void TWinControl::DefaultHandler(TMessage& message) {
   if (!handle_) return;
-  // A context menu request that a control does not handle is offered to its parent first.
-  if (message.Msg == WM_CONTEXTMENU && Parent()) {
-    message.Result = Parent()->Perform(WM_CONTEXTMENU, message.WParam, message.LParam);
-    if (message.Result != 0) return;
-  }
   message.Result =
       CallWindowProcW(DefWndProc, handle_.Get(), message.Msg, message.WParam, message.LParam);
 }
