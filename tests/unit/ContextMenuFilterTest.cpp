@@ -1,12 +1,17 @@
 // The editor's context-menu filter with a real editor window: a request outside the client
 // area is answered with 0 and reaches nobody; one inside takes the standard road, which gives
 // the editor the focus and hands the request, unchanged, to the rich-edit control's own window
-// procedure exactly once.
+// procedure exactly once. On a form that is not shown the editor cannot take the focus, and the
+// exception that says so ends in the application's report.
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ErrorBoxWatch.h"
+#include "Exceptions.h"
 #include "RichEditFixture.h"
+#include "Unicode.h"
 #include "Unit1.h"
 
 namespace {
@@ -37,14 +42,6 @@ class TSpiedRichEdit : public TplRichEdit {
   }
   static inline WNDPROC original_ = nullptr;
 };
-
-void PumpMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
 
 // A shown form with a button (which holds the focus) and the editor below it, set up as the
 // program sets up its own.
@@ -134,6 +131,42 @@ TEST_F(ContextMenuFilter, RequestsInsideFocusTheEditorAndReachTheControlOnceUnch
         << p.Name;
     EXPECT_EQ(TSpiedRichEdit::Calls[0].LParam, lparam) << p.Name;
   }
+}
+
+// The standard handling's SetFocus raises EInvalidOperation: through Perform, which takes the
+// message past the window procedure, the caller gets the exception; through the window, the
+// window procedure reports it in the application's box and answers 0. Either way the request
+// goes no further.
+TEST(ContextMenuFilterOnAHiddenForm, ARequestInsideReportsThatTheEditorCannotTakeTheFocus) {
+  vcl::TForm form(nullptr);
+  form.SetClientWidth(484);
+  form.SetClientHeight(375);
+  auto* editor = tests::AddEditor<TSpiedRichEdit>(form);
+  HWND hwnd = editor->Handle();
+  ASSERT_FALSE(IsWindowVisible(hwnd));
+  const POINT o = editor->ClientOrigin();
+  const LPARAM inside = tests::Pack(o.x + 5, o.y + 5);
+  TSpiedRichEdit::Calls.clear();
+
+  std::string raised = "nothing";
+  try {
+    editor->Perform(WM_CONTEXTMENU, reinterpret_cast<int32_t>(hwnd), inside);
+  } catch (const vcl::Exception& e) {
+    raised = vcl::ToUtf8(e.ClassName()) + ": " + vcl::ToUtf8(e.Message());
+  }
+  EXPECT_EQ(raised, "EInvalidOperation: 無効または非表示のウィンドウにはフォーカスを移せません")
+      << "through Perform";
+  EXPECT_TRUE(TSpiedRichEdit::Calls.empty()) << "through Perform";
+
+  LRESULT answer = -1;
+  const TBoxSight box = WatchForBox(
+      [&] { answer = SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), inside); });
+  EXPECT_TRUE(box.Seen) << "through the window: no box";
+  EXPECT_EQ(vcl::ToUtf8(box.Text), "無効または非表示のウィンドウにはフォーカスを移せません.")
+      << "through the window";
+  EXPECT_EQ(answer, 0) << "through the window";
+  EXPECT_TRUE(TSpiedRichEdit::Calls.empty()) << "through the window";
+  EXPECT_EQ(form.ActiveControl(), nullptr);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // Message dispatch by number: the handler of the nearest class that has one, then its ancestors',
 // then DefaultHandler; a handler ends the message unless it calls the inherited one itself. For a
 // control the road starts at Perform or at the window, goes through WindowProc, and
-// DefaultHandler ends in the window's own previous procedure.
+// DefaultHandler ends in the window's own previous procedure, which hands a context-menu request
+// that nobody answers on to the parent, once.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ExtCtrls.h"
 #include "Forms.h"
 #include "StdCtrls.h"
 
@@ -163,6 +165,62 @@ TEST(Dispatch, AControlsMessagesReachTheTableOrTheWindowsOwnProcedure) {
   EXPECT_EQ(plain->Perform(WM_USER + 7, 0, 0), 0);
   EXPECT_EQ(watched, (std::vector<uint32_t>{WM_GETTEXTLENGTH, WM_USER + 7}));
   plain->WindowProc = standard;
+}
+
+// ---- A context-menu request that a control leaves to its parent ----
+
+// The system's procedures hand WM_CONTEXTMENU on to a child window's parent (DefWindowProcW does,
+// and the button's procedure ends in it), so each parent on the way up sees the request once.
+TEST(Dispatch, AContextMenuRequestThatAControlLeavesReachesEachParentOnce) {
+  vcl::TForm form(nullptr);
+  auto* panel = new vcl::TPanel(&form);
+  panel->SetParent(&form);
+  panel->SetBounds(0, 0, 200, 100);
+  auto* buttonOnPanel = new vcl::TButton(&form);
+  buttonOnPanel->SetParent(panel);
+  auto* buttonOnForm = new vcl::TButton(&form);
+  buttonOnForm->SetParent(&form);
+  buttonOnForm->SetBounds(0, 120, 75, 25);
+  form.HandleNeeded();
+
+  int formSaw = 0, panelSaw = 0;
+  const auto watch = [](vcl::TWinControl& control, int& saw) {
+    return [&saw, standard = control.WindowProc](vcl::TMessage& message) {
+      if (message.Msg == WM_CONTEXTMENU) ++saw;
+      standard(message);
+    };
+  };
+  auto formStandard = form.WindowProc, panelStandard = panel->WindowProc;
+  form.WindowProc = watch(form, formSaw);
+  panel->WindowProc = watch(*panel, panelSaw);
+
+  // How often the form's and the panel's message processing saw the request, its own included.
+  const struct {
+    const char* Name;
+    vcl::TWinControl* Control;
+    bool ThroughWindow;
+    int FormSees, PanelSees;
+  } cases[] = {
+      {"a button on the form, through its window", buttonOnForm, true, 1, 0},
+      {"a button on the form, through Perform", buttonOnForm, false, 1, 0},
+      {"a button on the panel, through its window", buttonOnPanel, true, 1, 1},
+      {"the panel, through its window", panel, true, 1, 1},
+      {"the panel, through Perform", panel, false, 1, 1},
+  };
+  for (const auto& c : cases) {
+    formSaw = panelSaw = 0;
+    HWND hwnd = c.Control->Handle();
+    const POINT at = c.Control->ClientOrigin();
+    const LPARAM lparam = MAKELPARAM(at.x + 2, at.y + 2);
+    if (c.ThroughWindow)
+      SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), lparam);
+    else
+      c.Control->Perform(WM_CONTEXTMENU, reinterpret_cast<int32_t>(hwnd), lparam);
+    EXPECT_EQ(formSaw, c.FormSees) << c.Name << ": the form";
+    EXPECT_EQ(panelSaw, c.PanelSees) << c.Name << ": the panel";
+  }
+  form.WindowProc = formStandard;
+  panel->WindowProc = panelStandard;
 }
 
 }  // namespace

@@ -50,22 +50,30 @@ void CALLBACK LookForTheBox(HWND, UINT, UINT_PTR, DWORD) {
 
 }  // namespace
 
-TBoxSight Report(const std::function<void()>& throwIt, std::initializer_list<HWND> watched,
-                 std::atomic<bool>* failAllocations) {
+TBoxSight WatchForBox(const std::function<void()>& action, std::initializer_list<HWND> watched) {
   sight = TBoxSight{};
   int i = 0;
   for (HWND hwnd : watched)
     if (i < TBoxSight::kWatched) sight.Watched[i++] = hwnd;
   const UINT_PTR timer = SetTimer(nullptr, 0, 20, &LookForTheBox);
-  try {
-    throwIt();
-  } catch (...) {
-    if (failAllocations) *failAllocations = true;
-    vcl::Application->HandleException(nullptr);
-    if (failAllocations) *failAllocations = false;
-  }
+  action();
   KillTimer(nullptr, timer);
   return sight;
+}
+
+TBoxSight Report(const std::function<void()>& throwIt, std::initializer_list<HWND> watched,
+                 std::atomic<bool>* failAllocations) {
+  return WatchForBox(
+      [&] {
+        try {
+          throwIt();
+        } catch (...) {
+          if (failAllocations) *failAllocations = true;
+          vcl::Application->HandleException(nullptr);
+          if (failAllocations) *failAllocations = false;
+        }
+      },
+      watched);
 }
 
 void PumpMessages() {

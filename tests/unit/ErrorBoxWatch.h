@@ -23,9 +23,13 @@ struct TBoxSight {
   bool EnabledWhileShown[kWatched] = {};  // of watched, in the same order
 };
 
+// Runs action and gives what the error box that showed while it ran showed (nothing seen: no
+// box).
+TBoxSight WatchForBox(const std::function<void()>& action,
+                      std::initializer_list<HWND> watched = {});
+
 // Reports what throwIt throws, as the platform does where it catches an exception, and gives
-// what the box showed (nothing seen: no box). With failAllocations, that flag is set while the
-// report runs.
+// what the box showed. With failAllocations, that flag is set while the report runs.
 TBoxSight Report(const std::function<void()>& throwIt, std::initializer_list<HWND> watched = {},
                  std::atomic<bool>* failAllocations = nullptr);
 

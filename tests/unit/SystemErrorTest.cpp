@@ -1,13 +1,12 @@
 // A system call that fails raises the platform's exception with the platform's text and, after
-// it, the system's own words for the call's error: the windows of the platform's controls, the
-// application's own window class, and the file stream.
+// it, the system's own words for the call's error: the windows of the platform's controls and the
+// file stream.
 #include <cwchar>
 #include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "Application.h"
 #include "Controls.h"
 #include "Exceptions.h"
 #include "Streams.h"
@@ -72,9 +71,6 @@ TEST(SystemError, AFailedCallIsReportedWithTheSystemsWords) {
       {"a window whose parent window has gone",
        [] { (void)TUnmakeable(L"BUTTON", GoneWindow()).Handle(); }, "EOutOfResources",
        L"ウィンドウ TWinControl を作成できません。 ", ERROR_INVALID_WINDOW_HANDLE},
-      {"the application's window class made a second time", [] { vcl::TApplication second; },
-       "EOutOfResources", L"ウィンドウ クラス TApplication を登録できません。 ",
-       ERROR_CLASS_ALREADY_EXISTS},
       {"a file stream moved before its start", [&file] { vcl::TFileStream(file).Seek(-1); },
        "EReadError", L"ストリームからの読み込みに失敗しました。 ", ERROR_NEGATIVE_SEEK},
   };

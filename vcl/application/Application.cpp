@@ -10,6 +10,7 @@
 #include <ole2.h>
 
 #include "ApplicationTitle.h"
+#include "ApplicationWindow.h"
 #include "Consts.h"
 #include "ErrorText.h"
 #include "ExceptionReport.h"
@@ -17,7 +18,6 @@
 #include "Forms.h"
 #include "Module.h"
 #include "StandardClasses.h"
-#include "SystemError.h"
 #include "Unicode.h"
 
 namespace vcl {
@@ -184,7 +184,7 @@ TApplication::TApplication() : TComponent(nullptr) {
 
 TApplication::~TApplication() {
   DestroyComponents();
-  handle_.Destroy();
+  window_.reset();
   SetExceptionReporter(nullptr);
   SetFormHost(nullptr);
   if (oleInitialized_) OleUninitialize();
@@ -193,43 +193,12 @@ TApplication::~TApplication() {
 // The hidden window. Without it the program has no owner for its boxes and no window of its own
 // for the system to end the session with, so a failure to make it ends the start-up.
 void TApplication::CreateHandle() {
-  constexpr wchar_t kClassName[] = L"TApplication";
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = &TApplication::WndProc;
-  wc.hInstance = HInstance();
-  wc.hIcon = icon_;
-  wc.lpszClassName = kClassName;
-  if (!RegisterClassExW(&wc))
-    RaiseLastError<EOutOfResources>(consts::SWindowClassError, kClassName);
-  HWND hwnd = CreateWindowExW(0, kClassName, title_.c_str(),
-                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                              0, 0, 0, 0, nullptr, nullptr, HInstance(), nullptr);
-  if (!hwnd) RaiseLastError<EOutOfResources>(consts::SWindowCreateError, kClassName);
-  handle_.Adopt(hwnd);
-  SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-  SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  window_ = std::make_unique<TApplicationWindow>(title_, icon_, smallIcon_);
+  window_->HandleNeeded();
 }
 
-LRESULT CALLBACK TApplication::WndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  try {
-    switch (msg) {
-      case WM_QUERYENDSESSION:
-        return TRUE;  // the program never objects to the session ending
-      case WM_ENDSESSION:
-        if (wparam && Application) Application->EndSession();
-        return 0;
-      case WM_CLOSE:
-        if (Application && Application->mainForm_) Application->mainForm_->Close();
-        return 0;
-      default:
-        break;
-    }
-  } catch (...) {
-    if (Application) Application->HandleException(Application);
-    return 0;
-  }
-  return DefWindowProcW(hwnd, msg, wparam, lparam);
+HWND TApplication::Handle() const {
+  return window_->Handle();
 }
 
 void TApplication::FormCreated(TCustomForm* form) {
@@ -321,7 +290,7 @@ void TApplication::HandleException(TObject*) noexcept {
 
 void TApplication::ShowException(std::wstring_view message) {
   HWND owner = GetActiveWindow();
-  if (!owner) owner = handle_.Get();
+  if (!owner) owner = Handle();
   const std::wstring text = WithFinalPeriod(message);
   TDisabledTaskWindows disabled(owner);
   MessageBoxW(owner, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);

@@ -3,6 +3,7 @@
 // entry point runs.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,9 +12,10 @@
 
 #include "Component.h"
 #include "FormHost.h"
-#include "WindowHandle.h"
 
 namespace vcl {
+
+class TApplicationWindow;
 
 // The application is the host of its forms (FormHost.h) and the reporter of every exception that
 // a window procedure or an event handler catches (ExceptionReport.h): it installs itself as both
@@ -34,7 +36,7 @@ class TApplication : public TComponent, public TFormHost {
   [[nodiscard]] HICON SmallIcon() const override { return smallIcon_; }
   [[nodiscard]] bool Terminated() const { return terminated_; }
   // The hidden application window.
-  [[nodiscard]] HWND Handle() const override { return handle_.Get(); }
+  [[nodiscard]] HWND Handle() const override;
 
   // Creates a form of class T owned by the application. reference holds the new form from the
   // moment it exists (so OnCreate can use it) and is set back to null if construction fails.
@@ -73,7 +75,6 @@ class TApplication : public TComponent, public TFormHost {
   bool IsDialogKey(const MSG& msg);
   void CreateHandle();
   void ShowException(std::wstring_view message);
-  static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
   bool mainFormOnTaskBar_ = false;
   bool showMainForm_ = true;
@@ -82,7 +83,7 @@ class TApplication : public TComponent, public TFormHost {
   std::wstring title_;
   HICON icon_ = nullptr;
   HICON smallIcon_ = nullptr;
-  TWindowHandle handle_;
+  std::unique_ptr<TApplicationWindow> window_;
   bool oleInitialized_ = false;
 };
 

@@ -4,7 +4,6 @@
 
 #include "Consts.h"
 #include "ErrorText.h"
-#include "ExceptionReport.h"
 #include "Exceptions.h"
 #include "SystemError.h"
 
@@ -42,9 +41,6 @@ const TClassInfo TWinControl::ClassInfo{
     }};
 
 namespace {
-
-// The window property that links a window to its control.
-constexpr wchar_t kControlProperty[] = L"RtfView.Control";
 
 // The top of the tree that control lies in, when it is a windowed control; null otherwise.
 TWinControl* TopOf(TControl* control) {
@@ -189,10 +185,11 @@ void TWinControl::CreateChildHandles() {
 }
 
 TWinControl* TWinControl::FromHandle(HWND hwnd) {
-  return hwnd ? static_cast<TWinControl*>(GetPropW(hwnd, kControlProperty)) : nullptr;
+  return dynamic_cast<TWinControl*>(WindowObjectOf(hwnd));
 }
 
 void TWinControl::CreateParams(TCreateParams& params) {
+  params.WinClassName = ClassName();
   params.Caption = Caption();
   params.Style = WS_CHILD | WS_CLIPSIBLINGS;
   if (Visible()) params.Style |= WS_VISIBLE;
@@ -205,47 +202,18 @@ void TWinControl::CreateParams(TCreateParams& params) {
   params.Cursor = LoadCursorW(nullptr, IDC_ARROW);
 }
 
-namespace {
-
-// Registers the window class named after the control's class, once; made from the system
-// class when there is one (its procedure then becomes the control's DefWndProc).
-WNDPROC RegisterWindowClass(std::wstring_view className, const TCreateParams& params) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  WNDPROC defaultProc = DefWindowProcW;
-  if (params.SystemClass) {
-    if (!GetClassInfoExW(nullptr, params.SystemClass, &wc))
-      RaiseLastError<EOutOfResources>(consts::SWindowClassError, params.SystemClass);
-    defaultProc = wc.lpfnWndProc;
-  } else {
-    wc.style = params.ClassStyle;
-    wc.hCursor = params.Cursor;
-  }
-  const std::wstring name(className);
-  WNDCLASSEXW existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExW(HInstance(), name.c_str(), &existing)) return defaultProc;
-  wc.cbSize = sizeof wc;
-  wc.style &= ~CS_GLOBALCLASS;
-  wc.lpfnWndProc = StdWndProc;
-  wc.hInstance = HInstance();
-  wc.lpszClassName = name.c_str();
-  if (!RegisterClassExW(&wc)) RaiseLastError<EOutOfResources>(consts::SWindowClassError, name);
-  return defaultProc;
-}
-
-}  // namespace
-
 void TWinControl::CreateWnd() {
   TCreateParams params;
   CreateParams(params);
-  DefWndProc = RegisterWindowClass(ClassName(), params);
+  DefWndProc = RegisterWindowClass(params.WinClassName, params.SystemClass, params.ClassStyle,
+                                   params.Cursor);
   HWND parentWindow = Parent() ? Parent()->Handle() : params.WndParent;
-  const std::wstring className(ClassName());
-  HWND hwnd = CreateWindowExW(params.ExStyle, className.c_str(), params.Caption.c_str(),
-                              params.Style, params.X, params.Y, params.Width, params.Height,
-                              parentWindow, nullptr, HInstance(), this);
-  if (!hwnd) RaiseLastError<EOutOfResources>(consts::SWindowCreateError, className);
+  // The window procedure finds the control through the address of its TWindowObject.
+  HWND hwnd =
+      CreateWindowExW(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(),
+                      params.Style, params.X, params.Y, params.Width, params.Height, parentWindow,
+                      nullptr, HInstance(), static_cast<TWindowObject*>(this));
+  if (!hwnd) RaiseLastError<EOutOfResources>(consts::SWindowCreateError, params.WinClassName);
   SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), FALSE);
   UpdateBoundsFromWindow();
 }
@@ -266,16 +234,6 @@ void TWinControl::RecreateWnd(const std::function<void()>& change) {
   DestroyHandle();
   HandleNeeded();
   RestoreContent();
-}
-
-void TWinControl::Attach(HWND hwnd) {
-  handle_.Adopt(hwnd);
-  SetPropW(hwnd, kControlProperty, this);
-}
-
-void TWinControl::Detach() {
-  RemovePropW(handle_.Get(), kControlProperty);
-  handle_.Forget();
 }
 
 void TWinControl::UpdateBoundsFromWindow() {
@@ -453,13 +411,11 @@ void TWinControl::AlignControls() {
   aligning_ = false;
 }
 
+// A context-menu request goes on to the parent from here too: the window's own procedure ends in
+// DefWindowProcW, which sends WM_CONTEXTMENU on to a child window's parent. The parent is not
+// offered it here as well, or it would get each request twice.
 void TWinControl::DefaultHandler(TMessage& message) {
   if (!handle_) return;
-  // A context menu request that a control does not handle is offered to its parent first.
-  if (message.Msg == WM_CONTEXTMENU && Parent()) {
-    message.Result = Parent()->Perform(WM_CONTEXTMENU, message.WParam, message.LParam);
-    if (message.Result != 0) return;
-  }
   message.Result =
       CallWindowProcW(DefWndProc, handle_.Get(), message.Msg, message.WParam, message.LParam);
 }
@@ -492,29 +448,6 @@ void TWinControl::WMEraseBkgnd(TMessage& message) {
   FillRect(dc, &r, brush);
   DeleteObject(brush);
   message.Result = 1;
-}
-
-LRESULT CALLBACK StdWndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  TWinControl* control = nullptr;
-  if (msg == WM_NCCREATE) {
-    control = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    if (control) control->Attach(hwnd);
-  } else {
-    control = TWinControl::FromHandle(hwnd);
-  }
-  // Messages before WM_NCCREATE (WM_GETMINMAXINFO for a top-level window) have no control yet.
-  if (!control) return DefWindowProcW(hwnd, msg, wparam, lparam);
-
-  // WParam is signed in the platform's message record, unsigned in the system's: the same bits.
-  TMessage message{msg, static_cast<int32_t>(wparam), lparam, 0};
-  try {
-    control->WindowProc(message);
-  } catch (...) {
-    ReportException(control);
-  }
-  // The window's last message, whatever its handling did: the control forgets the window.
-  if (msg == WM_NCDESTROY) control->Detach();
-  return message.Result;
 }
 
 }  // namespace vcl

@@ -1,7 +1,7 @@
 // Controls and windowed controls: bounds, alignment, parent font, tab order and focus, and the
-// road of a window message: the window procedure builds a TMessage, WindowProc (by default
-// WndProc) hands it to Dispatch, which calls the handler from the class's table or
-// DefaultHandler, which ends in the window's own previous procedure.
+// road of a window message: the window procedure (WindowProcedure.h) builds a TMessage,
+// WindowProc (by default WndProc) hands it to Dispatch, which calls the handler from the class's
+// table or DefaultHandler, which ends in the window's own previous procedure.
 #pragma once
 
 #include <functional>
@@ -15,6 +15,7 @@
 #include "Graphics.h"
 #include "Module.h"
 #include "WindowHandle.h"
+#include "WindowProcedure.h"
 
 namespace vcl {
 
@@ -25,6 +26,8 @@ extern const TIdent AlignIdents[6];
 
 // How a windowed control's window is made: CreateParams fills it in, CreateWnd uses it.
 struct TCreateParams {
+  // The window class's name: the control's class name unless the control gives another.
+  std::wstring WinClassName;
   std::wstring Caption;
   DWORD Style = 0;
   DWORD ExStyle = 0;
@@ -105,7 +108,9 @@ class TControl : public TComponent {
   bool parentFont_ = true;
 };
 
-class TWinControl : public TControl {
+// A control with a window of its own, which it makes on first need and whose messages it handles
+// (the window procedure's TWindowObject).
+class TWinControl : public TControl, public TWindowObject {
   VCL_CLASS(TWinControl)
  public:
   explicit TWinControl(TComponent* owner);
@@ -178,12 +183,15 @@ class TWinControl : public TControl {
 
  private:
   friend class TControl;
-  friend LRESULT CALLBACK StdWndProc(HWND, UINT, WPARAM, LPARAM);
+
+  // The window procedure's side.
+  void WindowMessage(TMessage& message) override { WindowProc(message); }
+  void WindowAttached(HWND hwnd) override { handle_.Adopt(hwnd); }
+  void WindowDetached() override { handle_.Forget(); }
+  TObject* ReportedSender() override { return this; }
 
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
-  void Attach(HWND hwnd);
-  void Detach();
   void UpdateBoundsFromWindow();
   void WMSetFocus(TMessage& message);
   void WMWindowPosChanged(TMessage& message);
@@ -212,8 +220,5 @@ class TFocusKeeper {
  protected:
   ~TFocusKeeper() = default;
 };
-
-// The platform's window procedure, for every window class it registers.
-LRESULT CALLBACK StdWndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
 }  // namespace vcl

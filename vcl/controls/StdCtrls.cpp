@@ -92,11 +92,14 @@ void TCustomEdit::WMContextMenu(TMessage& message) {
   if (mousePos.x != -1 || mousePos.y != -1) mousePos = ScreenToClient(mousePos);
   bool handled = false;
   if (OnContextPopup) OnContextPopup(this, mousePos, handled);
-  message.Result = handled ? 1 : 0;
-  if (handled) return;
-  // The control's own procedure answers the request; its answer is not the message's result.
-  CallWindowProcW(DefWndProc, Handle(), message.Msg, static_cast<WPARAM>(message.WParam),
-                  message.LParam);
+  if (handled) {
+    message.Result = 1;
+    return;
+  }
+  // The default handling hands the request, unchanged, to the control's own procedure, whose
+  // answer is not the request's.
+  DefaultHandler(message);
+  message.Result = 0;
 }
 
 // ---- TCustomMemo ----

@@ -47,9 +47,10 @@ class TCustomEdit : public TWinControl {
     RecreateWnd([&field, value] { field = value; });
   }
 
-  // The standard handling of a context-menu request: the control takes the focus,
-  // OnContextPopup may handle the request, and otherwise the control's own window procedure
-  // gets it, unchanged.
+  // The standard handling of a context-menu request: the control takes the focus (SetFocus
+  // raises EInvalidOperation when it cannot), OnContextPopup may handle the request, and
+  // otherwise the default handling gives it, unchanged, to the control's own window procedure;
+  // the result is 1 when OnContextPopup handled it, else 0.
   void WMContextMenu(TMessage& message);
 
  private:

@@ -6,6 +6,7 @@
 #include "Exceptions.h"
 #include "FormHost.h"
 #include "Placement.h"
+#include "SessionEnd.h"
 
 namespace vcl {
 
@@ -38,9 +39,7 @@ const TClassInfo TCustomForm::ClassInfo{
     .Name = L"TCustomForm",
     .Parent = &TScrollingWinControl::ClassInfo,
     .Messages = {On<WM_CLOSE, &TCustomForm::WMClose>(), On<WM_ACTIVATE, &TCustomForm::WMActivate>(),
-                 On<WM_SETFOCUS, &TCustomForm::WMSetFocus>(),
-                 On<WM_QUERYENDSESSION, &TCustomForm::WMQueryEndSession>(),
-                 On<WM_ENDSESSION, &TCustomForm::WMEndSession>()},
+                 On<WM_SETFOCUS, &TCustomForm::WMSetFocus>(), OnQueryEndSession(), OnEndSession()},
     .Properties = {
         SetProperty<&TCustomForm::SetBorderIcons, BorderIconIdents>(L"BorderIcons"),
         IdentProperty<&TCustomForm::SetBorderStyle, BorderStyleIdents>(L"BorderStyle"),
@@ -260,14 +259,6 @@ void TCustomForm::WMSetFocus(TMessage& message) {
 
 void TCustomForm::WMClose(TMessage&) {
   Close();
-}
-
-void TCustomForm::WMQueryEndSession(TMessage& message) {
-  message.Result = TRUE;
-}
-
-void TCustomForm::WMEndSession(TMessage& message) {
-  if (message.WParam) FormHost()->EndSession();
 }
 
 }  // namespace vcl

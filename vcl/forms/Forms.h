@@ -101,8 +101,6 @@ class TCustomForm : public TScrollingWinControl, public TFocusKeeper {
   void WMClose(TMessage& message);
   void WMActivate(TMessage& message);
   void WMSetFocus(TMessage& message);
-  void WMQueryEndSession(TMessage& message);
-  void WMEndSession(TMessage& message);
 
   TBorderIcons borderIcons_ = (1 << biSystemMenu) | (1 << biMinimize) | (1 << biMaximize);
   TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
