@@ -491,7 +491,7 @@ class TWriter {
       return;
     }
     if (random_.OneIn(3)) {
-      // Word's form: the row's definitions again just before its end.
+      // As word processors write it: the row's definitions again just before its end.
       out_ += "\\pard\\intbl{\\trowd\\trgaph108" + defs +
               ((faults & kForeignEnd) ? "\\nestrow}" : "\\row}");
     } else {
