@@ -234,6 +234,7 @@ TEST(CampaignGrammar, MakesEveryShape) {
       // header
       {"fonttbl", "fonttbl"},
       {"colortbl", "colortbl"},
+      {"colortbl:open-last", "colortbl"},
       {"stylesheet", "stylesheet"},
       {"info", "info"},
       {"uc2", "uc"},

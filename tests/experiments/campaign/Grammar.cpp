@@ -92,6 +92,9 @@ class TWriter {
     if (uc_.size() > 1) uc_.pop_back();
   }
 
+  // Each draw from the generator is a statement (or an operand of ||, ?:) of its own: the
+  // operands of + are evaluated in an unspecified order, and document N must be the same bytes
+  // whatever the compiler.
   std::string Number(size_t low, size_t high) { return std::to_string(random_.Between(low, high)); }
 
   void Header() {
@@ -136,9 +139,18 @@ class TWriter {
     Shape("colortbl");
     out_ += "{\\colortbl;";
     const size_t colours = random_.Between(1, 6);
-    for (size_t c = 0; c < colours; ++c)
-      out_ += "\\red" + Number(0, 255) + "\\green" + Number(0, 255) + "\\blue" + Number(0, 255) +
-              (c + 1 < colours || !random_.OneIn(10) ? ";" : "");
+    for (size_t c = 0; c < colours; ++c) {
+      if (c > 0) out_ += ';';
+      out_ += "\\red" + Number(0, 255);
+      out_ += "\\green" + Number(0, 255);
+      out_ += "\\blue" + Number(0, 255);
+    }
+    // Now and then the last entry's semicolon left out: the engine then shows none of the
+    // document's text, so the finding names the shape.
+    if (random_.OneIn(10))
+      Shape("colortbl:open-last");
+    else
+      out_ += ';';
     out_ += "}\n";
   }
 
@@ -147,8 +159,9 @@ class TWriter {
     out_ += "{\\stylesheet";
     const size_t styles = random_.Between(1, 4);
     for (size_t s = 0; s < styles; ++s) {
-      out_ += "{\\s" + std::to_string(s) + ' ' + std::string(random_.Pick(kParagraphWords)) +
-              std::string(random_.Pick(kFormatting));
+      out_ += "{\\s" + std::to_string(s) + ' ';
+      out_ += random_.Pick(kParagraphWords);
+      out_ += random_.Pick(kFormatting);
       if (random_.OneIn(3)) out_ += "\\sbasedon0\\snext0 ";
       out_ += Choose({"Normal", "heading 1", "Body Text", "List"});
       out_ += ";}";
@@ -163,8 +176,9 @@ class TWriter {
     Words(random_.Between(1, 4));
     out_ += "}{\\author ";
     Words(1);
-    out_ += "}{\\creatim\\yr20" + Number(10, 25) + "\\mo" + Number(1, 12) + "\\dy" + Number(1, 28) +
-            "}}\n";
+    out_ += "}{\\creatim\\yr20" + Number(10, 25);
+    out_ += "\\mo" + Number(1, 12);
+    out_ += "\\dy" + Number(1, 28) + "}}\n";
   }
 
   void Words(size_t count) {
@@ -414,8 +428,9 @@ class TWriter {
     const uint32_t width = static_cast<uint32_t>(random_.Between(1, 4));
     const uint32_t height = static_cast<uint32_t>(random_.Between(1, 4));
     out_ += "{\\pict" + std::string(kind) + "\\picw" + std::to_string(width * 26) + "\\pich" +
-            std::to_string(height * 26) + "\\picwgoal" + Number(100, 2000) + "\\pichgoal" +
-            Number(100, 2000) + '\n';
+            std::to_string(height * 26);
+    out_ += "\\picwgoal" + Number(100, 2000);
+    out_ += "\\pichgoal" + Number(100, 2000) + '\n';
     out_ += kind == "\\dibitmap0" ? Bitmap(width, height) : Hex(4, 96);
     out_ += "}";
   }
