@@ -38,61 +38,67 @@ std::string KindOf(const THostReport& r, bool rtfView) {
   return rtfView ? DescribeView(r) : DescribeEngine(r);
 }
 
-TRunTotals RunCampaign(const TRunOptions& options, const TLaneSettings& laneSettings,
-                       const TMutator& mutator) {
-  TRunTotals totals;
-  TFindingLog log(options.Out);
+unsigned RunLanes(const TLaneSettings& settings, const std::wstring& out, unsigned jobs,
+                  uint64_t first, uint64_t end, const TLaneWork& work) {
+  jobs = std::max(1u, jobs);
   std::atomic<uint64_t> done{0};
-  const unsigned jobs = std::max(1u, options.Jobs);
-  std::mutex mutex;
-  const uint64_t end = options.First + options.Count;
-  {
-    TLane check(laneSettings, Made(options.Out + L"\\lanes\\self-test"));
-    totals.SelfTest = check.SelfTest();
-    totals.HostStarts += check.HostStarts();
-  }
+  std::atomic<unsigned> starts{0};
   const auto start = std::chrono::steady_clock::now();
-
-  const auto work = [&](unsigned number) {
-    TLane lane(laneSettings, Made(options.Out + L"\\lanes\\" + std::to_wstring(number)));
-    // Each lane takes every jobs-th document, so that what a host has loaded before a document
-    // is the same from run to run.
-    for (uint64_t index = options.First + number; index < end; index += jobs) {
-      const TMutant mutant = mutator.Make(options.Seed, index);
-      const bool withProgram = options.ProgramEvery != 0 && index % options.ProgramEvery == 0;
-      const TCheck check = lane.Check(mutant.Bytes, withProgram, index);
-      const bool disagreement = check.ProgramRan && check.Verdict.Finding == TFindingClass::Broken;
-      if (check.Verdict.Finding != TFindingClass::None)
-        log.Record(index, mutant.Bytes, mutant.How, check);
-      std::lock_guard lock(mutex);
-      Tally(totals.RtfView, KindOf(check.View.Report, true));
-      if (check.Verdict.Finding == TFindingClass::Refused)
-        Tally(totals.Refusals, SignatureOf(check, mutant.Bytes));
-      if (check.View.Report.Kind == THostReport::TKind::Loaded && check.viewTime > totals.Slowest) {
-        totals.Slowest = check.viewTime;
-        totals.SlowestDocument = index;
-      }
-      Tally(totals.Engine, KindOf(check.Engine.Report, false));
-      totals.ProgramRuns += check.ProgramRan;
-      totals.ProgramDisagreements += disagreement;
+  const auto lanes = [&](unsigned number) {
+    TLane lane(settings, Made(out + L"\\lanes\\" + std::to_wstring(number)));
+    for (uint64_t index = first + number; index < end; index += jobs) {
+      work(lane, index);
       const uint64_t finished = ++done;
       if (finished % 250 == 0) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("%llu/%llu documents, %.1f per second\n",
                     static_cast<unsigned long long>(finished),
-                    static_cast<unsigned long long>(options.Count), finished / seconds);
+                    static_cast<unsigned long long>(end - first), finished / seconds);
         std::fflush(stdout);
       }
     }
-    std::lock_guard lock(mutex);
-    totals.HostStarts += lane.HostStarts();
+    starts += lane.HostStarts();
   };
-  std::vector<std::thread> lanes;
-  for (unsigned j = 0; j < jobs; ++j) lanes.emplace_back(work, j);
-  for (std::thread& t : lanes) t.join();
+  std::vector<std::thread> threads;
+  for (unsigned j = 0; j < jobs; ++j) threads.emplace_back(lanes, j);
+  for (std::thread& t : threads) t.join();
+  return starts;
+}
 
-  totals.Documents = done;
+TRunTotals RunCampaign(const TRunOptions& options, const TLaneSettings& laneSettings,
+                       const TMutator& mutator) {
+  TRunTotals totals;
+  TFindingLog log(options.Out);
+  std::mutex mutex;
+  {
+    TLane check(laneSettings, Made(options.Out + L"\\lanes\\self-test"));
+    totals.SelfTest = check.SelfTest();
+    totals.HostStarts += check.HostStarts();
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const auto each = [&](TLane& lane, uint64_t index) {
+    const TMutant mutant = mutator.Make(options.Seed, index);
+    const bool withProgram = options.ProgramEvery != 0 && index % options.ProgramEvery == 0;
+    const TCheck check = lane.Check(mutant.Bytes, withProgram, index);
+    const bool disagreement = check.ProgramRan && check.Verdict.Finding == TFindingClass::Broken;
+    if (check.Verdict.Finding != TFindingClass::None)
+      log.Record(index, mutant.Bytes, mutant.How, check);
+    std::lock_guard lock(mutex);
+    ++totals.Documents;
+    Tally(totals.RtfView, KindOf(check.View.Report, true));
+    if (check.Verdict.Finding == TFindingClass::Refused)
+      Tally(totals.Refusals, SignatureOf(check, mutant.Bytes));
+    if (check.View.Report.Kind == THostReport::TKind::Loaded && check.viewTime > totals.Slowest) {
+      totals.Slowest = check.viewTime;
+      totals.SlowestDocument = index;
+    }
+    Tally(totals.Engine, KindOf(check.Engine.Report, false));
+    totals.ProgramRuns += check.ProgramRan;
+    totals.ProgramDisagreements += disagreement;
+  };
+  totals.HostStarts += RunLanes(laneSettings, options.Out, options.Jobs, options.First,
+                                options.First + options.Count, each);
   totals.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   totals.Findings = log.Finish();
   return totals;

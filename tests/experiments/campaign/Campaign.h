@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -40,6 +41,14 @@ struct TRunTotals {
   std::map<std::string, uint64_t> RtfView;   // how RtfView's side ended, by kind
   std::map<std::string, uint64_t> Engine;    // how the bare engine ended, by kind
 };
+
+// Documents first..end-1 shared among jobs lanes, each lane with its own hosts in a folder
+// under out and taking every jobs-th number, so that what a host has loaded before a document
+// is the same from run to run; the progress goes to the console. Returns how many host
+// processes the lanes started. work is called from the lanes' threads at once.
+using TLaneWork = std::function<void(TLane& lane, uint64_t index)>;
+unsigned RunLanes(const TLaneSettings& settings, const std::wstring& out, unsigned jobs,
+                  uint64_t first, uint64_t end, const TLaneWork& work);
 
 [[nodiscard]] TRunTotals RunCampaign(const TRunOptions& options, const TLaneSettings& lane,
                                      const TMutator& mutator);

@@ -1,10 +1,13 @@
 // The campaign's own logic, without windows: the verdict table, the report lines that carry a
-// host's answer, the tokens that mutations cut at, and the mutator's promises (the same document
-// for the same number, families left out stay out).
+// host's answer, the tokens that mutations cut at, the mutator's promises (the same document
+// for the same number, families left out stay out), the grammar's (the same document for the
+// same number, every shape it is meant to make made), and the differential run's classes.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "Differential.h"
+#include "Grammar.h"
 #include "HostReport.h"
 #include "Mutations.h"
 #include "RtfTokens.h"
@@ -205,6 +208,184 @@ TEST(CampaignMutator, FamilyNames) {
   EXPECT_TRUE(campaign::ParseFamilies("names,unicode", families));
   EXPECT_EQ(campaign::FamilyNames(families), "names,unicode");
   EXPECT_FALSE(campaign::ParseFamilies("names,nonsense", families));
+  EXPECT_TRUE(campaign::ParseFamilies("all,grammar", families));
+  EXPECT_EQ(families, static_cast<uint32_t>(campaign::kAllFamilies | campaign::kGrammar));
+}
+
+TEST(CampaignGrammar, SameNumberSameDocument) {
+  for (uint64_t i = 0; i < 300; ++i) {
+    const campaign::TGrammarDocument a = campaign::GrammarDocument(5, i);
+    const campaign::TGrammarDocument b = campaign::GrammarDocument(5, i);
+    ASSERT_EQ(a.Bytes, b.Bytes) << "document " << i;
+    ASSERT_EQ(a.Shapes, b.Shapes) << "document " << i;
+  }
+  EXPECT_NE(campaign::GrammarDocument(5, 1).Bytes, campaign::GrammarDocument(5, 2).Bytes);
+  EXPECT_NE(campaign::GrammarDocument(5, 1).Bytes, campaign::GrammarDocument(6, 1).Bytes);
+}
+
+// Each shape the grammar is meant to make, and a word that a document of that shape must hold,
+// counted in the first 400 documents of a seed with the campaign's own tokens.
+TEST(CampaignGrammar, MakesEveryShape) {
+  struct TShapeCase {
+    const char* Shape;
+    const char* Word;  // a control word that such a document holds
+  };
+  const TShapeCase cases[] = {
+      // header
+      {"fonttbl", "fonttbl"},
+      {"colortbl", "colortbl"},
+      {"colortbl:open-last", "colortbl"},
+      {"stylesheet", "stylesheet"},
+      {"info", "info"},
+      {"uc2", "uc"},
+      // body
+      {"unicode", "u"},
+      {"unicode:short-fallback", "u"},
+      {"hex", ""},
+      {"hex:broken", ""},
+      {"group", ""},
+      {"long-run", ""},
+      {"bin", "bin"},
+      {"dest:field", "fldinst"},
+      {"dest:object", "objdata"},
+      {"dest:footnote", "footnote"},
+      {"dest:shppict", "shppict"},
+      {"dest:known-word-starred", ""},
+      {"pict:dibitmap0", "dibitmap"},
+      {"pict:wmetafile8", "wmetafile"},
+      {"stray-table-word", ""},
+      // tables in step
+      {"tables:in-step", "trowd"},
+      {"nested:2", "itap"},
+      {"nested:3", "itap"},
+      {"nested:4", "nestcell"},
+      // tables out of step
+      {"tables:out-of-step", ""},
+      {"tables:no-row-end", ""},
+      {"tables:extra-cells", "cell"},
+      {"tables:fewer-cells", ""},
+      {"tables:no-definitions", "cell"},
+      {"tables:late-definitions", "cellx"},
+      {"tables:unsorted", ""},
+      {"tables:itap-jump", "itap"},
+      {"tables:no-intbl", "cell"},
+      {"tables:foreign-end", ""},
+  };
+  std::vector<std::pair<std::string, std::string>> documents;  // shapes, bytes
+  for (uint64_t i = 0; i < 400; ++i) {
+    campaign::TGrammarDocument d = campaign::GrammarDocument(1, i);
+    documents.emplace_back(" " + d.Shapes + " ", std::move(d.Bytes));
+  }
+  for (const TShapeCase& c : cases) {
+    std::string shape = " ";
+    shape += c.Shape;
+    shape += ' ';
+    size_t made = 0, withWord = 0;
+    for (const auto& [shapes, bytes] : documents) {
+      if (shapes.find(shape) == std::string::npos) continue;
+      ++made;
+      const campaign::TTokens tokens(bytes);
+      for (const campaign::TToken& t : tokens.All())
+        if (*c.Word == 0 || (t.Kind == campaign::TTokenKind::Word && tokens.NameOf(t) == c.Word)) {
+          ++withWord;
+          break;
+        }
+    }
+    EXPECT_GT(made, 0u) << c.Shape << ": no document of 400 has it";
+    EXPECT_EQ(withWord, made) << c.Shape << ": documents without \\" << c.Word;
+  }
+}
+
+TEST(CampaignGrammar, AFamilyOfTheMutator) {
+  uint32_t grammar = 0, mixed = 0;
+  ASSERT_TRUE(campaign::ParseFamilies("grammar", grammar));
+  ASSERT_TRUE(campaign::ParseFamilies("all,grammar", mixed));
+  const campaign::TMutator alone({}, grammar);
+  const campaign::TMutator both(campaign::BuiltInSeeds(), mixed);
+  const campaign::TMutator without(campaign::BuiltInSeeds(), campaign::kAllFamilies);
+  size_t generated = 0;
+  for (uint64_t i = 0; i < 200; ++i) {
+    const campaign::TMutant a = alone.Make(3, i);
+    ASSERT_EQ(a.Bytes, campaign::GrammarDocument(3, i).Bytes) << "document " << i;
+    ASSERT_EQ(a.How.rfind("grammar", 0), 0u) << "document " << i << ": " << a.How;
+    generated += both.Make(3, i).How.rfind("grammar", 0) == 0;
+    ASSERT_NE(without.Make(3, i).How.rfind("grammar", 0), 0u) << "document " << i;
+  }
+  EXPECT_GT(generated, 60u) << "about half of 200 start from the grammar";
+  EXPECT_LT(generated, 140u) << "about half of 200 start from the grammar";
+}
+
+// The differential run's classes, from what each host reported.
+TEST(CampaignDifferential, Classes) {
+  const auto shown = [](THostReport r, const wchar_t* text) {
+    TShown s;
+    s.Report = std::move(r);
+    s.Text = text;
+    return s;
+  };
+  const THostReport crashed = Ended(THostReport::TKind::Crashed);
+  const THostReport hung = Ended(THostReport::TKind::Hung);
+  const THostReport broken = Ended(THostReport::TKind::Broken);
+  const THostReport damaged = Loaded({{true, 0}}, false);
+  struct TCase {
+    const char* Name;
+    TShown View;
+    TShown Engine;
+    campaign::TDifference Expected;
+    const char* Side;
+  };
+  using campaign::TDifference;
+  const TCase cases[] = {
+      // both survived
+      {"same RTF", shown(kViewRtf, L"a"), shown(kEngineRtf, L"a"), TDifference::Same, ""},
+      {"both plain", shown(kViewRefused, L"{\\rtf x"), shown(kEngineRejected, L""),
+       TDifference::Same, ""},
+      {"other text", shown(kViewRtf, L"a\tb"), shown(kEngineRtf, L"a"), TDifference::OtherText, ""},
+      {"RTF where the engine rejects", shown(kViewRtf, L"a"), shown(kEngineRejected, L""),
+       TDifference::OtherText, ""},
+      {"refused", shown(kViewRefused, L"{\\rtf1 a}"), shown(kEngineRtf, L"a"), TDifference::Refused,
+       ""},
+      // crashes and hangs, and whose
+      {"RtfView crashes", shown(crashed, L""), shown(kEngineRtf, L"a"), TDifference::Crash,
+       "RtfView"},
+      {"RtfView's heap damaged", shown(damaged, L"a"), shown(kEngineRtf, L"a"), TDifference::Crash,
+       "RtfView"},
+      {"engine crashes", shown(kViewRtf, L"a"), shown(crashed, L""), TDifference::Crash, "engine"},
+      {"both crash", shown(crashed, L""), shown(crashed, L""), TDifference::Crash, "both"},
+      {"RtfView hangs", shown(hung, L""), shown(kEngineRtf, L"a"), TDifference::Hang, "RtfView"},
+      {"engine hangs, RtfView refuses", shown(kViewRefused, L"x"), shown(hung, L""),
+       TDifference::Hang, "engine"},
+      {"RtfView hangs, engine crashes", shown(hung, L""), shown(crashed, L""), TDifference::Crash,
+       "engine"},
+      // the tool
+      {"a host broke", shown(kViewRtf, L"a"), shown(broken, L""), TDifference::Broken, ""},
+  };
+  for (const TCase& c : cases) {
+    const campaign::TDifferenceRow got = campaign::Classify(c.View, c.Engine);
+    EXPECT_EQ(campaign::NameOf(got.Class), std::string(campaign::NameOf(c.Expected))) << c.Name;
+    EXPECT_EQ(got.Side, c.Side) << c.Name;
+  }
+}
+
+TEST(CampaignDifferential, WhereTheTextsPart) {
+  struct TCase {
+    const wchar_t* View;
+    const wchar_t* Engine;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {L"same", L"same", ""},
+      {L"abc", L"abd", "at 2: 'ab|c' / 'ab|d'"},
+      {L"a\tb", L"a", "at 1: 'a|\\tb' / 'a|'"},
+      {L"", L"x\r", "at 0: '|' / '|x\\r'"},
+      {L"0123456789abcdefghijXYZ", L"0123456789abcdefghij",
+       "at 20: '...89abcdefghij|XYZ' / "
+       "'...89abcdefghij|'"},
+      {L"caf\u00e9", L"cafe", "at 3: 'caf|\\u00E9' / 'caf|e'"},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(campaign::DifferenceExcerpt(c.View, c.Engine), c.Expected)
+        << "view '" << std::string(c.View, c.View + wcslen(c.View)) << "'";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "Grammar.h"
 #include "Random.h"
 #include "RtfTokens.h"
 
@@ -17,8 +18,9 @@ struct TFamilyName {
   const char* Name;
 };
 constexpr TFamilyName kFamilyNames[] = {
-    {kBytes, "bytes"}, {kTokens, "tokens"},   {kGroups, "groups"}, {kWords, "words"},
-    {kNames, "names"}, {kUnicode, "unicode"}, {kTables, "tables"}, {kCut, "cut"},
+    {kBytes, "bytes"},   {kTokens, "tokens"}, {kGroups, "groups"},
+    {kWords, "words"},   {kNames, "names"},   {kUnicode, "unicode"},
+    {kTables, "tables"}, {kCut, "cut"},       {kGrammar, "grammar"},
 };
 
 std::string Repeat(std::string_view piece, size_t times) {
@@ -438,8 +440,17 @@ TMutator::TMutator(std::vector<TSeed> seeds, uint32_t families)
 
 TMutant TMutator::Make(uint64_t seed, uint64_t index) const {
   TRandom random = RandomFor(seed, index);
-  const TSeed& start = seeds_[random.Below(seeds_.size())];
-  TMutant mutant{start.Bytes, start.Name};
+  TMutant mutant;
+  // The coin is drawn only with the grammar on, so that without it the documents stay those
+  // that each seed made before.
+  if ((families_ & kGrammar) &&
+      (!(families_ & kAllFamilies) || seeds_.empty() || random.OneIn(2))) {
+    TGrammarDocument generated = GrammarDocument(seed, index);
+    mutant = {std::move(generated.Bytes), "grammar " + generated.Shapes};
+  } else {
+    const TSeed& start = seeds_[random.Below(seeds_.size())];
+    mutant = {start.Bytes, start.Name};
+  }
   unsigned total = 0;
   for (const TOperator& op : kOperators)
     if (families_ & op.Family) total += op.Weight;

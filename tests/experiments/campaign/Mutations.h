@@ -22,10 +22,16 @@ enum TFamily : uint32_t {
   kUnicode = 1 << 5,  // \ucN skips holding control symbols, hex escapes, braces
   kTables = 1 << 6,   // rows and cells out of step, nested tables, \itap
   kCut = 1 << 7,      // the document cut short
+  // Every mutation family: "all", and the default, as before the generator came, so that
+  // document N of a seed stays the same bytes.
   kAllFamilies = (1 << 8) - 1,
+  // Not a mutation: documents built from the grammar (Grammar.h). Alone, every document is
+  // generated; with mutation families, half the documents start from a generated one instead
+  // of a seed, and are then mutated like the others.
+  kGrammar = 1 << 8,
 };
 
-// "bytes,tokens,..." to bits; "all" for every family. False for an unknown name.
+// "bytes,tokens,...,grammar" to bits; "all" for every mutation family. False for an unknown name.
 [[nodiscard]] bool ParseFamilies(std::string_view list, uint32_t& families);
 [[nodiscard]] std::string FamilyNames(uint32_t families);
 

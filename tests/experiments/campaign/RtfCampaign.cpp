@@ -6,12 +6,15 @@
 //                   [--corpus DIR]... [--no-builtin] [--no-table-seeds] [--families LIST]
 //                   [--deadline MS] [--program EXE | --no-program] [--program-every N]
 //                   [--fail-on LIST]
+//   RtfCampaign differ DIR|FILE... [--out DIR] [--jobs J] [--program-every N]
+//                                        each document unmutated through both sides, classified
 //   RtfCampaign check FILE...            each document through both sides and the program
 //   RtfCampaign make N --to FILE         document N of a run (same seed, corpus, families)
 //   RtfCampaign reduce FILE --to FILE [--tries N]   the smallest document with its finding
 //   RtfCampaign seeds                    the seed documents
 //
-// Families: bytes, tokens, groups, words, names, unicode, tables, cut, or all (the default).
+// Families: bytes, tokens, groups, words, names, unicode, tables, cut, or all of them (the
+// default); grammar (documents built from a grammar of RTF) alone or beside them.
 // --fail-on takes finding classes (crash, hang, heap, carried, mended, refused, differs, format,
 // accepted); a broken tool always fails the run.
 #include <windows.h>
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "Campaign.h"
+#include "Differ.h"
 #include "Findings.h"
 #include "Folders.h"
 #include "HostProcess.h"
@@ -190,7 +194,7 @@ void PrintCheck(const std::string& label, const std::string& document, const TCh
 
 int Run(const TArguments& a) {
   const std::vector<TSeed> seeds = SeedsOf(a);
-  if (seeds.empty()) {
+  if (seeds.empty() && !(a.Families & kGrammar)) {
     std::printf("no seed documents\n");
     return 2;
   }
@@ -204,6 +208,31 @@ int Run(const TArguments& a) {
   (void)WriteFileIn(a.Run.Out, L"summary.txt", summary);
   std::printf("%s", summary.c_str());
   const bool failed = Failed(a.Run, totals);
+  std::printf("%s\n", failed ? "FAILED" : "passed");
+  return failed ? 1 : 0;
+}
+
+// The documents of each folder (or the file itself), in the order given.
+std::vector<TSeed> Collection(const TArguments& a) {
+  std::vector<TSeed> documents;
+  for (const std::wstring& path : a.Positional) {
+    std::vector<TSeed> inFolder = SeedsInFolder(path);
+    if (inFolder.empty()) inFolder.push_back({Narrow(path), ReadWhole(path)});
+    documents.insert(documents.end(), inFolder.begin(), inFolder.end());
+  }
+  return documents;
+}
+
+int Differ(const TArguments& a) {
+  const std::vector<TSeed> documents = Collection(a);
+  MakeDirectories(a.Run.Out);
+  std::printf("%zu documents; output in %s\n", documents.size(), Narrow(a.Run.Out).c_str());
+  std::fflush(stdout);
+  const TDifferTotals totals = RunDiffer(documents, a.Run, a.Lane);
+  const std::string summary = SummariseDiffer(totals);
+  (void)WriteFileIn(a.Run.Out, L"differential.txt", summary);
+  std::printf("%s", summary.c_str());
+  const bool failed = DifferFailed(totals);
   std::printf("%s\n", failed ? "FAILED" : "passed");
   return failed ? 1 : 0;
 }
@@ -254,7 +283,8 @@ int ListSeeds(const TArguments& a) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) {
-    std::printf("usage: RtfCampaign run|check|make|reduce|seeds [options] (see the source)\n");
+    std::printf(
+        "usage: RtfCampaign run|differ|check|make|reduce|seeds [options] (see the source)\n");
     return 2;
   }
   const TArguments a = Parse(argc, argv);
@@ -264,6 +294,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   const std::wstring mode = argv[1];
   if (mode == L"run") return Run(a);
+  if (mode == L"differ") return Differ(a);
   if (mode == L"check") return Check(a);
   if (mode == L"make") return Make(a);
   if (mode == L"reduce") return ReduceFile(a);
