@@ -36,6 +36,7 @@ enum class Box {
   None,
   OpenFailure,        // the document cannot be opened
   NoneOrReadFailure,  // the content is the reader's to accept or reject as a whole
+  ReadFailure,        // the content must be refused whole
 };
 
 struct HostileCase {
@@ -143,6 +144,10 @@ TEST_P(HostileDocumentTest, LeavesTheProgramWorkingAndTheDocumentUntouched) {
   const FirstSight sight = WaitForMainWindowOrBox();
   if (!sight.MainWindow && !sight.Box) return;  // the failure is reported
   if (sight.Box) {
+    // After a long load the program has not taken a message for a while, and the system takes
+    // it for hung until its box has taken a few.
+    EXPECT_TRUE(WaitUntil([&] { return Answers(sight.Box, std::chrono::seconds(1)); }))
+        << "the box does not answer";
     const ErrorBox box = ReadErrorBox(sight.Box);
     EXPECT_EQ(Utf8(box.Caption), "Rtfview");
     switch (c.Box) {
@@ -153,6 +158,7 @@ TEST_P(HostileDocumentTest, LeavesTheProgramWorkingAndTheDocumentUntouched) {
         EXPECT_EQ(Utf8(box.Text), Utf8(OpenFailureText(path, openError)));
         break;
       case Box::NoneOrReadFailure:
+      case Box::ReadFailure:
         EXPECT_EQ(Utf8(box.Text), Utf8(kReadFailureText));
         loadFailed = true;
         break;
@@ -160,6 +166,7 @@ TEST_P(HostileDocumentTest, LeavesTheProgramWorkingAndTheDocumentUntouched) {
     PressOk(box);
   } else if (sight.MainWindow) {
     EXPECT_NE(c.Box, Box::OpenFailure) << "no error box came before the main window";
+    EXPECT_NE(c.Box, Box::ReadFailure) << "no read-failure box came before the main window";
   }
 
   const MainWindowParts parts = WaitForParts();
@@ -345,6 +352,25 @@ std::vector<HostileCase> HostileCases() {
        .Box = Box::None,
        .LineCount = 1'500'001,
        .TextLength = 3'000'000},
+      // The memory budget: the free address space less a sixteenth of it (at least 64 MB). The
+      // large-address-aware program under Wine 8.0 has about 4070 MB free when it loads, which
+      // admits between 2,366,000 and 2,372,000 empty lines (1690 bytes each; a bare control
+      // loaded 2.35 million and crashed on 2.5 million). A margin of 64 MB alone (the least of
+      // the two, or a sixty-fourth) would admit 2.48 million.
+      {.Name = "EmptyLinesJustUnderTheBudget",
+       .Content = [] { return Bytes(2'340'000, '\n'); },
+       .Box = Box::None,
+       .LineCount = 2'340'001},
+      {.Name = "EmptyLinesPastTheBudget",
+       .Content = [] { return Bytes(2'450'000, '\n'); },
+       .Box = Box::ReadFailure,
+       .Shown = L""},
+      // Lines of 30 letters, estimated 3250 bytes a line (26 a character, 1690 a paragraph, 780
+      // a run): 3 % past the budget, though 20 bytes a character would put them 3 % under it.
+      {.Name = "ShortLinesPastTheBudget",
+       .Content = [] { return Repeat(Bytes(30, 'a') + "\n", 1'270'000); },
+       .Box = Box::ReadFailure,
+       .Shown = L""},
       {.Name = "BracesAfterTheClosingBrace",
        .Content = Fixed("{\\rtf1\\ansi hello}" + Bytes(40, '{')),
        .Box = Box::None,

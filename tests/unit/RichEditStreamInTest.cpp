@@ -122,6 +122,36 @@ TEST(RichEditStreamIn, RtfLongerThanTheDefaultLimitLoadsWhole) {
   EXPECT_EQ(TextOf(richEdit.get()).size(), letters.size());
 }
 
+// The pass streams with the control's limit raised to kRichEditTextLimit, whatever it was: Windows
+// cuts RTF at the limit, Wine's engine never does, so only the limit as the filter reads it from
+// inside the pass tells.
+TEST(RichEditStreamIn, RtfPassStreamsWithTheLimitRaised) {
+  const Bytes document = BytesOf("{\\rtf1\\ansi text}");
+  const struct {
+    const char* Name;
+    LPARAM Before;  // 0: the control's own
+  } cases[] = {
+      {"the control's own limit", 0},
+      {"a limit of 50", 50},
+      {"a limit above 64K", 100'000},
+      {"the highest limit already", vcl::kRichEditTextLimit},
+  };
+  for (const auto& c : cases) {
+    const auto richEdit = NewRichEdit();
+    if (c.Before != 0) SendMessageW(richEdit.get(), EM_EXLIMITTEXT, 0, c.Before);
+    LRESULT during = -1;
+    const auto readLimit = [&](std::span<const uint8_t> chunk, std::string& out,
+                               vcl::TContentCounts&) {
+      during = SendMessageW(richEdit.get(), EM_GETLIMITTEXT, 0, 0);
+      out.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
+      return true;
+    };
+    vcl::TBytesStream stream(document.data(), document.size());
+    EXPECT_EQ(vcl::StreamInRtf(richEdit.get(), stream, readLimit), kLoaded) << c.Name;
+    EXPECT_EQ(during, vcl::kRichEditTextLimit) << c.Name;
+  }
+}
+
 // The filter sees every byte, in order, before the control, and then the end of the document (an
 // empty chunk); rejecting any chunk fails the pass.
 TEST(RichEditStreamIn, RtfFilterSeesEveryChunkAndCanReject) {
