@@ -13,16 +13,20 @@
 
 #include <gtest/gtest.h>
 
+#include "Bytes.h"
 #include "Encodings.h"
 #include "HostileDocuments.h"
 #include "ProgramTest.h"
 #include "RemoteEditor.h"
+#include "Repeat.h"
 #include "SystemText.h"
 #include "Wait.h"
 #include "WindowQuery.h"
 
 namespace e2e {
 namespace {
+
+using tests::Repeat;
 
 enum class Entry {
   File,
@@ -42,7 +46,7 @@ enum class Box {
 struct HostileCase {
   std::string Name;
   Entry Entry = Entry::File;
-  std::function<Bytes()> Content;
+  std::function<ByteString()> Content;
   Box Box = Box::NoneOrReadFailure;
   std::optional<std::wstring> Shown;  // the editor's whole text, when it is certain
   std::optional<std::wstring> ShownStart;
@@ -109,7 +113,7 @@ class HostileDocumentTest : public ProgramTest, public testing::WithParamInterfa
 TEST_P(HostileDocumentTest, LeavesTheProgramWorkingAndTheDocumentUntouched) {
   const HostileCase& c = GetParam();
   const std::wstring path = Dir().PathOf(kDocumentName);
-  Bytes content;
+  ByteString content;
   std::unique_ptr<void, decltype(&CloseHandle)> reader(nullptr, &CloseHandle);
   switch (c.Entry) {
     case Entry::File:
@@ -207,23 +211,17 @@ TEST_P(HostileDocumentTest, LeavesTheProgramWorkingAndTheDocumentUntouched) {
   reader.reset();
   EXPECT_EQ(SnapshotOf(path).Describe(), before.Describe()) << "the document changed";
   if (c.Entry == Entry::File || c.Entry == Entry::FileHeldOpenForReading) {
-    EXPECT_TRUE(ReadFileBytes(path) == content) << "the document's bytes changed";
+    EXPECT_EQ(tests::DifferenceOf(ReadFileBytes(path), content), "the same")
+        << "the document's bytes";
   }
 }
 
-std::function<Bytes()> Fixed(Bytes bytes) {
+std::function<ByteString()> Fixed(ByteString bytes) {
   return [bytes] { return bytes; };
 }
 
-Bytes Repeat(const Bytes& piece, size_t times) {
-  Bytes out;
-  out.reserve(piece.size() * times);
-  for (size_t i = 0; i < times; ++i) out += piece;
-  return out;
-}
-
 // RTF in code page 932 with a font of its character set.
-const Bytes kJapaneseRtfHead =
+const ByteString kJapaneseRtfHead =
     "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fcharset128 MS Gothic;}}\\f0 ";
 
 std::vector<HostileCase> HostileCases() {
@@ -242,7 +240,7 @@ std::vector<HostileCase> HostileCases() {
        .Content = [] { return kUtf16LeMark + Utf16Le(std::wstring(5000, L'ü')) + "A"; },
        .ShownStart = std::wstring(5000, L'ü')},
       {.Name = "NulInsideText",
-       .Content = Fixed(Bytes("before\0after", 12)),
+       .Content = Fixed(ByteString("before\0after", 12)),
        .ShownStart = L"before"},
       {.Name = "InvalidUtf8AfterMark",
        .Content =
@@ -254,7 +252,7 @@ std::vector<HostileCase> HostileCases() {
        .LineCount = 1,
        .TextLength = kFourMegabytes},
       // Hostile RTF
-      {.Name = "NulInsideRtf", .Content = Fixed(Bytes("{\\rtf1 before\0after}", 20))},
+      {.Name = "NulInsideRtf", .Content = Fixed(ByteString("{\\rtf1 before\0after}", 20))},
       {.Name = "FourMegabyteLineOfRtf",
        .Content = [] { return SingleLine(kFourMegabytes, true); },
        .LineCount = 1},
@@ -262,15 +260,15 @@ std::vector<HostileCase> HostileCases() {
       {.Name = "GroupsNested100000DeepNeverClosed",
        .Content = [] { return DeeplyNestedRtf(100'000, false); }},
       {.Name = "ControlWordOf2000Letters",
-       .Content = Fixed("{\\rtf1\\" + Bytes(2000, 'x') + " text}")},
+       .Content = Fixed("{\\rtf1\\" + ByteString(2000, 'x') + " text}")},
       {.Name = "ParameterOf5000Digits",
-       .Content = Fixed("{\\rtf1\\fs" + Bytes(5000, '9') + " text}")},
+       .Content = Fixed("{\\rtf1\\fs" + ByteString(5000, '9') + " text}")},
       {.Name = "FontNameOf5000Bytes",
-       .Content = Fixed("{\\rtf1{\\fonttbl{\\f0 " + Bytes(5000, 'A') + ";}}\\f0 text}")},
+       .Content = Fixed("{\\rtf1{\\fonttbl{\\f0 " + ByteString(5000, 'A') + ";}}\\f0 text}")},
       // Shapes that Wine's engine reads otherwise than a tokenizer would, and does not survive:
       // they load as what they say.
       {.Name = "FontNameSplitByTextSymbols",
-       .Content = Fixed("{\\rtf1\\ansi {\\fonttbl{\\f0 " + Repeat(Bytes(500, 'A') + "\\:", 3) +
+       .Content = Fixed("{\\rtf1\\ansi {\\fonttbl{\\f0 " + Repeat(ByteString(500, 'A') + "\\:", 3) +
                         ";}}\\f0 x}"),
        .Box = Box::None,
        .Shown = L"x"},
@@ -298,8 +296,8 @@ std::vector<HostileCase> HostileCases() {
        .Box = Box::None,
        .ShownStart = L"{\\rtf1 \\itap1 nn"},
       {.Name = "LongTextInATableCell",
-       .Content =
-           Fixed("{\\rtf1\\ansi \\trowd\\cellx1000\\intbl " + Bytes(40'000, 'x') + "\\cell\\row}"),
+       .Content = Fixed("{\\rtf1\\ansi \\trowd\\cellx1000\\intbl " + ByteString(40'000, 'x') +
+                        "\\cell\\row}"),
        .Box = Box::None,
        .ShownStart = L"{\\rtf1\\ansi \\trowd"},
       // Embedded objects, pictures and fields
@@ -348,7 +346,7 @@ std::vector<HostileCase> HostileCases() {
        .LineCount = 1,
        .TextLength = 750'000},
       {.Name = "OneAndAHalfMillionEmptyLines",
-       .Content = [] { return Bytes(1'500'000, '\n'); },
+       .Content = [] { return ByteString(1'500'000, '\n'); },
        .Box = Box::None,
        .LineCount = 1'500'001,
        .TextLength = 3'000'000},
@@ -358,25 +356,25 @@ std::vector<HostileCase> HostileCases() {
       // loaded 2.35 million and crashed on 2.5 million). A margin of 64 MB alone (the least of
       // the two, or a sixty-fourth) would admit 2.48 million.
       {.Name = "EmptyLinesJustUnderTheBudget",
-       .Content = [] { return Bytes(2'340'000, '\n'); },
+       .Content = [] { return ByteString(2'340'000, '\n'); },
        .Box = Box::None,
        .LineCount = 2'340'001},
       {.Name = "EmptyLinesPastTheBudget",
-       .Content = [] { return Bytes(2'450'000, '\n'); },
+       .Content = [] { return ByteString(2'450'000, '\n'); },
        .Box = Box::ReadFailure,
        .Shown = L""},
       // Lines of 30 letters, estimated 3250 bytes a line (26 a character, 1690 a paragraph, 780
       // a run): 3 % past the budget, though 20 bytes a character would put them 3 % under it.
       {.Name = "ShortLinesPastTheBudget",
-       .Content = [] { return Repeat(Bytes(30, 'a') + "\n", 1'270'000); },
+       .Content = [] { return Repeat(ByteString(30, 'a') + "\n", 1'270'000); },
        .Box = Box::ReadFailure,
        .Shown = L""},
       {.Name = "BracesAfterTheClosingBrace",
-       .Content = Fixed("{\\rtf1\\ansi hello}" + Bytes(40, '{')),
+       .Content = Fixed("{\\rtf1\\ansi hello}" + ByteString(40, '{')),
        .Box = Box::None,
        .Shown = L"hello"},
       {.Name = "ControlWordAfterTheClosingBrace",
-       .Content = Fixed("{\\rtf1\\ansi hello}\r\n\\" + Bytes(40, 'a') + " "),
+       .Content = Fixed("{\\rtf1\\ansi hello}\r\n\\" + ByteString(40, 'a') + " "),
        .Box = Box::None,
        .Shown = L"hello"},
       {.Name = "ParameterBeyondThirtyTwoBits",
@@ -384,7 +382,7 @@ std::vector<HostileCase> HostileCases() {
        .Box = Box::None,
        .Shown = L"bold tail"},
       {.Name = "ControlWordOfThirtyThreeLetters",
-       .Content = Fixed("{\\rtf1 {\\b bold} \\" + Bytes(33, 'a') + " tail}"),
+       .Content = Fixed("{\\rtf1 {\\b bold} \\" + ByteString(33, 'a') + " tail}"),
        .Box = Box::None,
        .Shown = L"bold tail"},
       {.Name = "HeldOpenForReadingByAnotherProgram",

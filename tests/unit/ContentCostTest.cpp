@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Documents.h"
+#include "Repeat.h"
 #include "RtfGuard.h"
 #include "TextEncoding.h"
 
@@ -76,12 +77,7 @@ TEST(ContentCost, PlainTextCountsDoNotDependOnThePieces) {
 
 // ---- the estimate against the engine ----
 
-std::string Repeat(std::string_view piece, size_t times) {
-  std::string out;
-  out.reserve(piece.size() * times);
-  for (size_t i = 0; i < times; ++i) out += piece;
-  return out;
-}
+using tests::Repeat;
 
 uint64_t EstimateOfRtf(const std::string& document) {
   vcl::TRtfGuard guard(vcl::WineRichEditLimits());

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "MessagePump.h"
 #include "RichEditFixture.h"
 #include "Unit1.h"
 
 namespace {
+
+using tests::PumpMessages;
 
 struct TCall {
   UINT Msg;
@@ -37,14 +40,6 @@ class TSpiedRichEdit : public TplRichEdit {
   }
   static inline WNDPROC original_ = nullptr;
 };
-
-void PumpMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
 
 // A shown form with a button (which holds the focus) and the editor below it, set up as the
 // program sets up its own.

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include "MessagePump.h"
+
 // What the box showed. Written down without allocating: the box may be one that runs while
 // allocations fail.
 struct TBoxSight {
@@ -29,4 +31,5 @@ struct TBoxSight {
 TBoxSight Report(const std::function<void()>& throwIt, std::initializer_list<HWND> watched = {},
                  std::atomic<bool>* failAllocations = nullptr);
 
-void PumpMessages();
+// The one message pump of the tests.
+using tests::PumpMessages;

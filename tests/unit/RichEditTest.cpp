@@ -21,12 +21,9 @@
 namespace {
 
 using tests::Bytes;
+using tests::BytesOf;
 using tests::TextOf;
 using tests::TFailingStream;
-
-Bytes BytesOf(const std::string& text) {
-  return Bytes(text.begin(), text.end());
-}
 
 // RTF or plain text of at least size bytes, in lines.
 std::string LongRtf(size_t size) {
@@ -57,12 +54,7 @@ class RichEdit : public testing::Test {
   void MakeEditor() {
     form_.reset();
     form_ = std::make_unique<vcl::TForm>(nullptr);
-    edit_ = new vcl::TRichEdit(form_.get());
-    edit_->SetParent(form_.get());
-    edit_->SetAlign(vcl::TAlign::alClient);
-    edit_->SetWordWrap(false);
-    edit_->SetScrollBars(vcl::TScrollStyle::ssBoth);
-    edit_->SetHideScrollBars(false);
+    edit_ = tests::AddEditor(*form_);
   }
   void Load(const std::string& bytes) {
     vcl::TBytesStream stream(bytes.data(), bytes.size());

@@ -1,4 +1,5 @@
 #include "HostSide.h"
+#include "MessagePump.h"
 
 #include <string>
 #include <vector>
@@ -188,7 +189,7 @@ int RunHostLoop(const THostActions& actions) {
     } else if (command == "close") {
       report = Step("close", [&] {
         actions.Close();
-        PumpMessages();
+        tests::PumpMessages();
         THostReport closed;
         closed.Kind = THostReport::TKind::Loaded;
         closed.HeapValid = HeapsAreValid();
@@ -211,15 +212,6 @@ int RunHostLoop(const THostActions& actions) {
 void StreamInFaulting(HWND richEdit, EDITSTREAMCALLBACK callback) {
   EDITSTREAM stream{0, 0, callback};
   SendMessageW(richEdit, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
-}
-
-void PumpMessages() {
-  const DWORD start = GetTickCount();
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) && GetTickCount() - start < 1000) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
 }
 
 void ShowQuietly(HWND window) {

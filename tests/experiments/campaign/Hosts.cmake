@@ -2,8 +2,9 @@
 # tree with the program's compiler, flags and resources: RtfView's side is the shipped code with a
 # loop around it, and the bare engine's side differs from the program only in what it does.
 set(CAMPAIGN_DIR ${RTFVIEW_SOURCE_DIR}/tests/experiments/campaign)
-add_library(campaign_host STATIC ${CAMPAIGN_DIR}/HostSide.cpp ${CAMPAIGN_DIR}/HostReport.cpp)
-target_include_directories(campaign_host PUBLIC ${CAMPAIGN_DIR})
+add_library(campaign_host STATIC ${CAMPAIGN_DIR}/HostSide.cpp ${CAMPAIGN_DIR}/HostReport.cpp
+                                 ${RTFVIEW_SOURCE_DIR}/tests/support/MessagePump.cpp)
+target_include_directories(campaign_host PUBLIC ${CAMPAIGN_DIR} ${RTFVIEW_SOURCE_DIR}/tests/support)
 target_link_libraries(campaign_host PUBLIC user32 kernel32)
 
 # RtfView's side: the program's own unit, layout and resources, loading through TForm1.

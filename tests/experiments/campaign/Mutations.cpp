@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "Random.h"
+#include "Repeat.h"
 #include "RtfTokens.h"
 
 namespace campaign {
@@ -21,12 +22,7 @@ constexpr TFamilyName kFamilyNames[] = {
     {kNames, "names"}, {kUnicode, "unicode"}, {kTables, "tables"}, {kCut, "cut"},
 };
 
-std::string Repeat(std::string_view piece, size_t times) {
-  std::string out;
-  out.reserve(piece.size() * times);
-  for (size_t i = 0; i < times; ++i) out += piece;
-  return out;
-}
+using tests::Repeat;
 
 // Tokens that any RTF reader meets: destinations, formatting, escapes, stray bytes.
 // clang-format off
