@@ -41,16 +41,15 @@ const TClassInfo TWinControl::ClassInfo{
         BoolProperty<&TWinControl::SetEnabled>(L"Enabled"),
     }};
 
-namespace {
-
-// The window property that links a window to its control.
-constexpr wchar_t kControlProperty[] = L"RtfView.Control";
-
-// The top of the tree that control lies in, when it is a windowed control; null otherwise.
 TWinControl* TopOf(TControl* control) {
   while (control && control->Parent()) control = control->Parent();
   return dynamic_cast<TWinControl*>(control);
 }
+
+namespace {
+
+// The window property that links a window to its control.
+constexpr wchar_t kControlProperty[] = L"RtfView.Control";
 
 // The keeper of the active control of the tree that control lies in: its form, or null.
 TFocusKeeper* FocusKeeperOf(TControl* control) {

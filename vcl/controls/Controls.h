@@ -213,6 +213,10 @@ class TFocusKeeper {
   ~TFocusKeeper() = default;
 };
 
+// The top of the tree that control lies in, when it is a windowed control (a form, for a control
+// on one); null otherwise.
+[[nodiscard]] TWinControl* TopOf(TControl* control);
+
 // The platform's window procedure, for every window class it registers.
 LRESULT CALLBACK StdWndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
