@@ -1,4 +1,5 @@
 #include "HostSide.h"
+#include "BareStream.h"
 #include "MessagePump.h"
 
 #include <string>
@@ -122,13 +123,6 @@ bool ReadCommand(std::string& line) {
   }
 }
 
-DWORD CALLBACK AppendRtf(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* written) {
-  reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(buffer),
-                                                 static_cast<size_t>(count));
-  *written = count;
-  return 0;
-}
-
 void WriteWholeFile(const wchar_t* name, const void* data, size_t size) {
   HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
@@ -158,9 +152,7 @@ THostReport StreamOutRtf(HWND richEdit) {
   THostReport report;
   report.Detail = "no control";
   if (!richEdit) return report;
-  std::string rtf;
-  EDITSTREAM out{reinterpret_cast<DWORD_PTR>(&rtf), 0, &AppendRtf};
-  SendMessageW(richEdit, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&out));
+  const std::string rtf = experiments::StreamOut(richEdit, SF_RTF);
   WriteWholeFile(kShownRtfFile, rtf.data(), rtf.size());
   report.Kind = THostReport::TKind::Loaded;
   report.Length = static_cast<int32_t>(rtf.size());
