@@ -4,7 +4,7 @@
 // whichever way the load went, it closes with exit code 0, and the document is left exactly as it
 // was.
 // Also the ordinary documents that an earlier memory budget or RTF guard refused: each is shown
-// as the rich-edit engine shows it.
+// as the rich-edit engine shows it; and documents just under and just past the memory budget.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +15,7 @@
 
 #include "Bytes.h"
 #include "Encodings.h"
+#include "EnumName.h"
 #include "HostileDocuments.h"
 #include "ProgramTest.h"
 #include "RemoteEditor.h"
@@ -55,9 +56,17 @@ struct HostileCase {
   std::optional<size_t> TextLength;
 };
 
-// Failures name the row.
+// Failures name the row, and the box.
 void PrintTo(const HostileCase& c, std::ostream* out) {
   *out << c.Name;
+}
+void PrintTo(Box box, std::ostream* out) {
+  static const tests::TNamed<Box> kNames[] = {
+      {Box::None, "no box"},
+      {Box::OpenFailure, "the open-failure box"},
+      {Box::NoneOrReadFailure, "no box or the read-failure box"},
+      {Box::ReadFailure, "the read-failure box"}};
+  *out << tests::EnumName(box, kNames);
 }
 
 // What the test can see of the document from outside, before and after the run.
