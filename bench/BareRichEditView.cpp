@@ -304,6 +304,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showC
   if (!editor) return 1;
   setFont(editor);
   SendMessageW(editor, EM_SETTARGETDEVICE, 0, 1);
+  // The most text the control holds, the program's kRichEditTextLimit: the floor takes nothing of
+  // the program's platform layer, not even a header, so that it does only what any program
+  // showing this window must do.
   SendMessageW(editor, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
 
   Load(owner, editor, format);

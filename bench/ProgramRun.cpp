@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "ProcessCounters.h"
 #include "Unicode.h"
 
@@ -96,53 +97,17 @@ BOOL CALLBACK AppendStaticText(HWND child, LPARAM cookie) {
   return static_cast<int64_t>(length);
 }
 
-// A started program; ended when this goes, if it is still there.
-class TChild {
- public:
-  TChild(const TProgram& program, const TDocument& document) {
-    std::wstring commandLine = L"\"" + program.Executable + L"\"";
-    if (program.Arguments == TArguments::FloorFormat)
-      commandLine += L" " + Wide(FormatName(document.LoadedAs));
-    if (program.Arguments == TArguments::DocumentPath)
-      commandLine += L" \"" + document.Path + L"\"";
-    STARTUPINFOW startup{.cb = sizeof startup};
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(program.Executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                        nullptr, document.Directory.c_str(), &startup, &info)) {
-      error_ = GetLastError();
-      return;
-    }
-    CloseHandle(info.hThread);
-    process_ = info.hProcess;
-    id_ = info.dwProcessId;
-  }
-  TChild(const TChild&) = delete;
-  TChild& operator=(const TChild&) = delete;
-  ~TChild() {
-    if (!process_) return;
-    TerminateProcess(process_, 0);
-    WaitForSingleObject(process_, 30'000);
-    CloseHandle(process_);
-  }
-
-  [[nodiscard]] HANDLE Process() const { return process_; }
-  [[nodiscard]] DWORD Id() const { return id_; }
-  [[nodiscard]] DWORD StartError() const { return error_; }
-  [[nodiscard]] std::optional<DWORD> ExitCode() const {
-    DWORD code = STILL_ACTIVE;
-    if (!GetExitCodeProcess(process_, &code) || code == STILL_ACTIVE) return std::nullopt;
-    return code;
-  }
-
- private:
-  [[nodiscard]] static std::wstring Wide(std::string_view ascii) {
-    return std::wstring(ascii.begin(), ascii.end());
-  }
-
-  HANDLE process_ = nullptr;
-  DWORD id_ = 0;
-  DWORD error_ = 0;
-};
+// The program started on the document, with the command line that it is given; ended when this
+// goes, if it is still there.
+[[nodiscard]] tests::TChildProcess Start(const TProgram& program, const TDocument& document) {
+  const auto wide = [](std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); };
+  std::wstring arguments;
+  if (program.Arguments == TArguments::FloorFormat) arguments = wide(FormatName(document.LoadedAs));
+  if (program.Arguments == TArguments::DocumentPath) arguments = L"\"" + document.Path + L"\"";
+  return tests::TChildProcess({.Executable = program.Executable,
+                               .Arguments = arguments,
+                               .WorkingDirectory = document.Directory});
+}
 
 [[nodiscard]] std::string Hex(DWORD value) {
   char text[16];
@@ -153,11 +118,12 @@ class TChild {
 // Polls step() until it gives a verdict: an empty text when the state is reached, a failure
 // text when it cannot be; nothing means wait on.
 template <class Step>
-[[nodiscard]] std::string WaitFor(const TChild& child, TClock::time_point deadline, Step&& step,
-                                  const std::string& what) {
+[[nodiscard]] std::string WaitFor(const tests::TChildProcess& child, TClock::time_point deadline,
+                                  Step&& step, const std::string& what) {
   for (;;) {
     if (const auto verdict = step()) return *verdict;
-    if (const auto code = child.ExitCode()) return "exited with code " + Hex(*code) + " " + what;
+    if (const auto code = child.WaitForExit({}))
+      return "exited with code " + Hex(*code) + " " + what;
     if (TClock::now() >= deadline) return "timed out " + what;
     Sleep(static_cast<DWORD>(kPollInterval.count()));
   }
@@ -169,8 +135,8 @@ TRunResult MeasureRun(const TProgram& program, const TDocument& document,
                       const TRunSettings& settings) {
   TRunResult result;
   const auto start = TClock::now();
-  TChild child(program, document);
-  if (!child.Process()) {
+  const tests::TChildProcess child = Start(program, document);
+  if (!child.Started()) {
     result.Failure = "cannot start, error " + std::to_string(child.StartError());
     return result;
   }
@@ -242,7 +208,7 @@ TRunResult MeasureRun(const TProgram& program, const TDocument& document,
     Sleep(static_cast<DWORD>(settings.Idle.count()));
     result.IdleCpuMilliseconds = ThreadTimesMilliseconds(child.Id()) - cpuBefore;
   }
-  if (const auto code = child.ExitCode()) {
+  if (const auto code = child.WaitForExit({})) {
     result.Failure = "exited with code " + Hex(*code) + " while idle";
     return result;
   }

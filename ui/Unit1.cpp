@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "ClientHitTest.h"
+#include "EditorSetup.h"
 
 TForm1* Form1 = nullptr;
 
@@ -24,10 +25,6 @@ void TplRichEdit::WMContextMenu(vcl::TMessage& Message) {
 
 void TForm1::FormCreate(vcl::TObject* /*Sender*/) {
   plRichEdit1 = new TplRichEdit(this);
-  plRichEdit1->SetParent(this);
-  plRichEdit1->SetAlign(vcl::TAlign::alClient);
-  plRichEdit1->SetWordWrap(false);
-  plRichEdit1->SetScrollBars(vcl::TScrollStyle::ssBoth);
-  plRichEdit1->SetHideScrollBars(false);
+  SetUpEditor(*plRichEdit1, *this);
   plRichEdit1->Lines().LoadFromFile(L"RichText.RTF");
 }

@@ -17,10 +17,10 @@ namespace e2e {
 namespace {
 
 // Enough text to make both scroll bars active.
-Bytes LargeDocument() {
-  Bytes out;
+ByteString LargeDocument() {
+  ByteString out;
   for (int line = 0; line < 200; ++line)
-    out += Bytes(300, static_cast<char>('a' + line % 26)) + "\r\n";
+    out += ByteString(300, static_cast<char>('a' + line % 26)) + "\r\n";
   return out;
 }
 

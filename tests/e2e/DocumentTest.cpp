@@ -19,17 +19,17 @@ const std::wstring kSample = L"Grüße, 日本語のテキスト ✓\r\nsecond l
 const std::wstring kSampleShown = L"Grüße, 日本語のテキスト ✓\nsecond line";
 
 // "\x93\xFA\x96\x7B" is 日本 in code page 932, and four characters in 1252: valid in both.
-const Bytes kAnsi = "ANSI text: \x93\xFA\x96\x7B \x82\xA0 end";
+const ByteString kAnsi = "ANSI text: \x93\xFA\x96\x7B \x82\xA0 end";
 
 // Double-byte characters across every 4096-byte boundary, after an odd start.
-Bytes AnsiAcrossChunks() {
-  Bytes out = "x";
+ByteString AnsiAcrossChunks() {
+  ByteString out = "x";
   while (out.size() < 3 * 4096) out += "\x82\xA0";
   return out;
 }
 
-Bytes WideLines() {
-  Bytes out;
+ByteString WideLines() {
+  ByteString out;
   for (int line = 0; line < 3; ++line) {
     if (line) out += "\r\n";
     out += "line " + std::to_string(line) + ": " + std::string(400, 'w');
@@ -37,8 +37,8 @@ Bytes WideLines() {
   return out;
 }
 
-Bytes TallLines() {
-  Bytes out;
+ByteString TallLines() {
+  ByteString out;
   for (int line = 0; line < 200; ++line) out += "line " + std::to_string(line) + "\r\n";
   out += "last";
   return out;
@@ -46,7 +46,7 @@ Bytes TallLines() {
 
 struct DocumentCase {
   const char* Name;
-  std::function<Bytes()> Content;
+  std::function<ByteString()> Content;
   std::function<std::wstring()> Shown;  // the editor's text, line breaks as LF
   const wchar_t* BoldRun = nullptr;     // a run that must be bold
   const wchar_t* PlainRun = nullptr;    // and one that must not
@@ -98,7 +98,7 @@ TEST_P(DocumentTest, IsShownAsItsFormatSays) {
   CloseAndExpectExitCode(0);
 }
 
-std::function<Bytes()> Fixed(Bytes bytes) {
+std::function<ByteString()> Fixed(ByteString bytes) {
   return [bytes] { return bytes; };
 }
 std::function<std::wstring()> Shows(std::wstring text) {

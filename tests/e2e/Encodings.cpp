@@ -4,12 +4,12 @@
 
 namespace e2e {
 
-Bytes Utf8(std::wstring_view text) {
+ByteString Utf8(std::wstring_view text) {
   return vcl::ToUtf8(text);
 }
 
-Bytes Utf16Le(std::wstring_view text) {
-  Bytes out;
+ByteString Utf16Le(std::wstring_view text) {
+  ByteString out;
   for (wchar_t c : text) {
     out += static_cast<char>(c & 0xFF);
     out += static_cast<char>(c >> 8);
@@ -17,8 +17,8 @@ Bytes Utf16Le(std::wstring_view text) {
   return out;
 }
 
-Bytes Utf16Be(std::wstring_view text) {
-  Bytes out;
+ByteString Utf16Be(std::wstring_view text) {
+  ByteString out;
   for (wchar_t c : text) {
     out += static_cast<char>(c >> 8);
     out += static_cast<char>(c & 0xFF);
@@ -30,7 +30,7 @@ std::wstring FromUtf8(std::string_view bytes) {
   return vcl::FromUtf8(bytes);
 }
 
-std::wstring FromAnsi(const Bytes& bytes) {
+std::wstring FromAnsi(const ByteString& bytes) {
   return vcl::FromCodePage(bytes, CP_ACP);
 }
 

@@ -6,18 +6,19 @@
 
 namespace e2e {
 
-using Bytes = std::string;
+// A document as the tests write and read it: its bytes, in a string.
+using ByteString = std::string;
 
-inline const Bytes kUtf8Mark = "\xEF\xBB\xBF";
-inline const Bytes kUtf16LeMark = "\xFF\xFE";
-inline const Bytes kUtf16BeMark = "\xFE\xFF";
+inline const ByteString kUtf8Mark = "\xEF\xBB\xBF";
+inline const ByteString kUtf16LeMark = "\xFF\xFE";
+inline const ByteString kUtf16BeMark = "\xFE\xFF";
 
-[[nodiscard]] Bytes Utf8(std::wstring_view text);  // also how failures print wide text
-[[nodiscard]] Bytes Utf16Le(std::wstring_view text);
-[[nodiscard]] Bytes Utf16Be(std::wstring_view text);
+[[nodiscard]] ByteString Utf8(std::wstring_view text);  // also how failures print wide text
+[[nodiscard]] ByteString Utf16Le(std::wstring_view text);
+[[nodiscard]] ByteString Utf16Be(std::wstring_view text);
 [[nodiscard]] std::wstring FromUtf8(std::string_view bytes);
 // The bytes decoded in this system's ANSI code page, as the program is meant to decode them.
-[[nodiscard]] std::wstring FromAnsi(const Bytes& bytes);
+[[nodiscard]] std::wstring FromAnsi(const ByteString& bytes);
 
 // Every line break (CR LF, CR or LF) as one LF: the editor's own representation is its choice.
 [[nodiscard]] std::wstring WithLfBreaks(std::wstring_view text);

@@ -4,7 +4,7 @@
 // whichever way the load went, it closes with exit code 0, and the document is left exactly as it
 // was.
 // Also the ordinary documents that an earlier memory budget or RTF guard refused: each is shown
-// as the rich-edit engine shows it.
+// as the rich-edit engine shows it; and documents just under and just past the memory budget.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,16 +13,21 @@
 
 #include <gtest/gtest.h>
 
+#include "Bytes.h"
 #include "Encodings.h"
+#include "EnumName.h"
 #include "HostileDocuments.h"
 #include "ProgramTest.h"
 #include "RemoteEditor.h"
+#include "Repeat.h"
 #include "SystemText.h"
 #include "Wait.h"
 #include "WindowQuery.h"
 
 namespace e2e {
 namespace {
+
+using tests::Repeat;
 
 enum class Entry {
   File,
@@ -36,12 +41,13 @@ enum class Box {
   None,
   OpenFailure,        // the document cannot be opened
   NoneOrReadFailure,  // the content is the reader's to accept or reject as a whole
+  ReadFailure,        // the content must be refused whole
 };
 
 struct HostileCase {
   std::string Name;
   Entry Entry = Entry::File;
-  std::function<Bytes()> Content;
+  std::function<ByteString()> Content;
   Box Box = Box::NoneOrReadFailure;
   std::optional<std::wstring> Shown;  // the editor's whole text, when it is certain
   std::optional<std::wstring> ShownStart;
@@ -50,9 +56,17 @@ struct HostileCase {
   std::optional<size_t> TextLength;
 };
 
-// Failures name the row.
+// Failures name the row, and the box.
 void PrintTo(const HostileCase& c, std::ostream* out) {
   *out << c.Name;
+}
+void PrintTo(Box box, std::ostream* out) {
+  static const tests::TNamed<Box> kNames[] = {
+      {Box::None, "no box"},
+      {Box::OpenFailure, "the open-failure box"},
+      {Box::NoneOrReadFailure, "no box or the read-failure box"},
+      {Box::ReadFailure, "the read-failure box"}};
+  *out << tests::EnumName(box, kNames);
 }
 
 // What the test can see of the document from outside, before and after the run.
@@ -108,7 +122,7 @@ class HostileDocumentTest : public ProgramTest, public testing::WithParamInterfa
 TEST_P(HostileDocumentTest, LeavesTheProgramWorkingAndTheDocumentUntouched) {
   const HostileCase& c = GetParam();
   const std::wstring path = Dir().PathOf(kDocumentName);
-  Bytes content;
+  ByteString content;
   std::unique_ptr<void, decltype(&CloseHandle)> reader(nullptr, &CloseHandle);
   switch (c.Entry) {
     case Entry::File:
@@ -143,6 +157,10 @@ TEST_P(HostileDocumentTest, LeavesTheProgramWorkingAndTheDocumentUntouched) {
   const FirstSight sight = WaitForMainWindowOrBox();
   if (!sight.MainWindow && !sight.Box) return;  // the failure is reported
   if (sight.Box) {
+    // After a long load the program has not taken a message for a while, and the system takes
+    // it for hung until its box has taken a few.
+    EXPECT_TRUE(WaitUntil([&] { return Answers(sight.Box, std::chrono::seconds(1)); }))
+        << "the box does not answer";
     const ErrorBox box = ReadErrorBox(sight.Box);
     EXPECT_EQ(Utf8(box.Caption), "Rtfview");
     switch (c.Box) {
@@ -153,6 +171,7 @@ TEST_P(HostileDocumentTest, LeavesTheProgramWorkingAndTheDocumentUntouched) {
         EXPECT_EQ(Utf8(box.Text), Utf8(OpenFailureText(path, openError)));
         break;
       case Box::NoneOrReadFailure:
+      case Box::ReadFailure:
         EXPECT_EQ(Utf8(box.Text), Utf8(kReadFailureText));
         loadFailed = true;
         break;
@@ -160,6 +179,7 @@ TEST_P(HostileDocumentTest, LeavesTheProgramWorkingAndTheDocumentUntouched) {
     PressOk(box);
   } else if (sight.MainWindow) {
     EXPECT_NE(c.Box, Box::OpenFailure) << "no error box came before the main window";
+    EXPECT_NE(c.Box, Box::ReadFailure) << "no read-failure box came before the main window";
   }
 
   const MainWindowParts parts = WaitForParts();
@@ -200,23 +220,17 @@ TEST_P(HostileDocumentTest, LeavesTheProgramWorkingAndTheDocumentUntouched) {
   reader.reset();
   EXPECT_EQ(SnapshotOf(path).Describe(), before.Describe()) << "the document changed";
   if (c.Entry == Entry::File || c.Entry == Entry::FileHeldOpenForReading) {
-    EXPECT_TRUE(ReadFileBytes(path) == content) << "the document's bytes changed";
+    EXPECT_EQ(tests::DifferenceOf(ReadFileBytes(path), content), "the same")
+        << "the document's bytes";
   }
 }
 
-std::function<Bytes()> Fixed(Bytes bytes) {
+std::function<ByteString()> Fixed(ByteString bytes) {
   return [bytes] { return bytes; };
 }
 
-Bytes Repeat(const Bytes& piece, size_t times) {
-  Bytes out;
-  out.reserve(piece.size() * times);
-  for (size_t i = 0; i < times; ++i) out += piece;
-  return out;
-}
-
 // RTF in code page 932 with a font of its character set.
-const Bytes kJapaneseRtfHead =
+const ByteString kJapaneseRtfHead =
     "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fcharset128 MS Gothic;}}\\f0 ";
 
 std::vector<HostileCase> HostileCases() {
@@ -235,7 +249,7 @@ std::vector<HostileCase> HostileCases() {
        .Content = [] { return kUtf16LeMark + Utf16Le(std::wstring(5000, L'ü')) + "A"; },
        .ShownStart = std::wstring(5000, L'ü')},
       {.Name = "NulInsideText",
-       .Content = Fixed(Bytes("before\0after", 12)),
+       .Content = Fixed(ByteString("before\0after", 12)),
        .ShownStart = L"before"},
       {.Name = "InvalidUtf8AfterMark",
        .Content =
@@ -247,7 +261,7 @@ std::vector<HostileCase> HostileCases() {
        .LineCount = 1,
        .TextLength = kFourMegabytes},
       // Hostile RTF
-      {.Name = "NulInsideRtf", .Content = Fixed(Bytes("{\\rtf1 before\0after}", 20))},
+      {.Name = "NulInsideRtf", .Content = Fixed(ByteString("{\\rtf1 before\0after}", 20))},
       {.Name = "FourMegabyteLineOfRtf",
        .Content = [] { return SingleLine(kFourMegabytes, true); },
        .LineCount = 1},
@@ -255,15 +269,15 @@ std::vector<HostileCase> HostileCases() {
       {.Name = "GroupsNested100000DeepNeverClosed",
        .Content = [] { return DeeplyNestedRtf(100'000, false); }},
       {.Name = "ControlWordOf2000Letters",
-       .Content = Fixed("{\\rtf1\\" + Bytes(2000, 'x') + " text}")},
+       .Content = Fixed("{\\rtf1\\" + ByteString(2000, 'x') + " text}")},
       {.Name = "ParameterOf5000Digits",
-       .Content = Fixed("{\\rtf1\\fs" + Bytes(5000, '9') + " text}")},
+       .Content = Fixed("{\\rtf1\\fs" + ByteString(5000, '9') + " text}")},
       {.Name = "FontNameOf5000Bytes",
-       .Content = Fixed("{\\rtf1{\\fonttbl{\\f0 " + Bytes(5000, 'A') + ";}}\\f0 text}")},
+       .Content = Fixed("{\\rtf1{\\fonttbl{\\f0 " + ByteString(5000, 'A') + ";}}\\f0 text}")},
       // Shapes that Wine's engine reads otherwise than a tokenizer would, and does not survive:
       // they load as what they say.
       {.Name = "FontNameSplitByTextSymbols",
-       .Content = Fixed("{\\rtf1\\ansi {\\fonttbl{\\f0 " + Repeat(Bytes(500, 'A') + "\\:", 3) +
+       .Content = Fixed("{\\rtf1\\ansi {\\fonttbl{\\f0 " + Repeat(ByteString(500, 'A') + "\\:", 3) +
                         ";}}\\f0 x}"),
        .Box = Box::None,
        .Shown = L"x"},
@@ -291,8 +305,8 @@ std::vector<HostileCase> HostileCases() {
        .Box = Box::None,
        .ShownStart = L"{\\rtf1 \\itap1 nn"},
       {.Name = "LongTextInATableCell",
-       .Content =
-           Fixed("{\\rtf1\\ansi \\trowd\\cellx1000\\intbl " + Bytes(40'000, 'x') + "\\cell\\row}"),
+       .Content = Fixed("{\\rtf1\\ansi \\trowd\\cellx1000\\intbl " + ByteString(40'000, 'x') +
+                        "\\cell\\row}"),
        .Box = Box::None,
        .ShownStart = L"{\\rtf1\\ansi \\trowd"},
       // Embedded objects, pictures and fields
@@ -341,16 +355,35 @@ std::vector<HostileCase> HostileCases() {
        .LineCount = 1,
        .TextLength = 750'000},
       {.Name = "OneAndAHalfMillionEmptyLines",
-       .Content = [] { return Bytes(1'500'000, '\n'); },
+       .Content = [] { return ByteString(1'500'000, '\n'); },
        .Box = Box::None,
        .LineCount = 1'500'001,
        .TextLength = 3'000'000},
+      // The memory budget: the free address space less a sixteenth of it (at least 64 MB). The
+      // large-address-aware program under Wine 8.0 has about 4070 MB free when it loads, which
+      // admits between 2,366,000 and 2,372,000 empty lines (1690 bytes each; a bare control
+      // loaded 2.35 million and crashed on 2.5 million). A margin of 64 MB alone (the least of
+      // the two, or a sixty-fourth) would admit 2.48 million.
+      {.Name = "EmptyLinesJustUnderTheBudget",
+       .Content = [] { return ByteString(2'340'000, '\n'); },
+       .Box = Box::None,
+       .LineCount = 2'340'001},
+      {.Name = "EmptyLinesPastTheBudget",
+       .Content = [] { return ByteString(2'450'000, '\n'); },
+       .Box = Box::ReadFailure,
+       .Shown = L""},
+      // Lines of 30 letters, estimated 3250 bytes a line (26 a character, 1690 a paragraph, 780
+      // a run): 3 % past the budget, though 20 bytes a character would put them 3 % under it.
+      {.Name = "ShortLinesPastTheBudget",
+       .Content = [] { return Repeat(ByteString(30, 'a') + "\n", 1'270'000); },
+       .Box = Box::ReadFailure,
+       .Shown = L""},
       {.Name = "BracesAfterTheClosingBrace",
-       .Content = Fixed("{\\rtf1\\ansi hello}" + Bytes(40, '{')),
+       .Content = Fixed("{\\rtf1\\ansi hello}" + ByteString(40, '{')),
        .Box = Box::None,
        .Shown = L"hello"},
       {.Name = "ControlWordAfterTheClosingBrace",
-       .Content = Fixed("{\\rtf1\\ansi hello}\r\n\\" + Bytes(40, 'a') + " "),
+       .Content = Fixed("{\\rtf1\\ansi hello}\r\n\\" + ByteString(40, 'a') + " "),
        .Box = Box::None,
        .Shown = L"hello"},
       {.Name = "ParameterBeyondThirtyTwoBits",
@@ -358,7 +391,7 @@ std::vector<HostileCase> HostileCases() {
        .Box = Box::None,
        .Shown = L"bold tail"},
       {.Name = "ControlWordOfThirtyThreeLetters",
-       .Content = Fixed("{\\rtf1 {\\b bold} \\" + Bytes(33, 'a') + " tail}"),
+       .Content = Fixed("{\\rtf1 {\\b bold} \\" + ByteString(33, 'a') + " tail}"),
        .Box = Box::None,
        .Shown = L"bold tail"},
       {.Name = "HeldOpenForReadingByAnotherProgram",

@@ -5,16 +5,16 @@
 
 namespace e2e {
 
-Bytes DeeplyNestedRtf(int depth, bool closed) {
-  Bytes out = "{\\rtf1";
+ByteString DeeplyNestedRtf(int depth, bool closed) {
+  ByteString out = "{\\rtf1";
   out.append(depth, '{');
   out += "deep";
   if (closed) out.append(depth, '}') += "}";
   return out;
 }
 
-Bytes SingleLine(size_t length, bool rtf) {
-  Bytes out;
+ByteString SingleLine(size_t length, bool rtf) {
+  ByteString out;
   out.reserve(length + 8);
   if (rtf) out = "{\\rtf1 ";
   for (size_t i = 0; i < length; ++i) out += static_cast<char>('a' + i % 26);
@@ -22,21 +22,21 @@ Bytes SingleLine(size_t length, bool rtf) {
   return out;
 }
 
-Bytes RandomAfterRtfHeader(unsigned seed, size_t size) {
+ByteString RandomAfterRtfHeader(unsigned seed, size_t size) {
   std::mt19937 generator(seed);
   std::uniform_int_distribution<int> byte(0, 255);
-  Bytes out = "{\\rtf1";
+  ByteString out = "{\\rtf1";
   for (size_t i = 0; i < size; ++i) out += static_cast<char>(byte(generator));
   return out;
 }
 
-const Bytes& SmallRtf() {
-  static const Bytes rtf =
+const ByteString& SmallRtf() {
+  static const ByteString rtf =
       "{\\rtf1{\\fonttbl{\\f0 Tahoma;}}{\\colortbl;\\red255;}\\f0 Hi {\\b bold}\\par}";
   return rtf;
 }
 
-std::vector<size_t> StructuralCuts(const Bytes& rtf) {
+std::vector<size_t> StructuralCuts(const ByteString& rtf) {
   std::vector<size_t> cuts;
   for (size_t at = 1; at < rtf.size(); ++at) {
     const char c = rtf[at];

@@ -17,7 +17,7 @@
 namespace e2e {
 namespace {
 
-const Bytes kShortRtf = "{\\rtf1\\ansi Short document.}";
+const ByteString kShortRtf = "{\\rtf1\\ansi Short document.}";
 
 struct StyleCase {
   const char* Name;

@@ -106,7 +106,7 @@ MainWindowParts ProgramTest::WaitForParts() {
   return parts;
 }
 
-MainWindowParts ProgramTest::StartInForeground(const Bytes& document) {
+MainWindowParts ProgramTest::StartInForeground(const ByteString& document) {
   WriteDocument(document);
   Start();
   const MainWindowParts parts = WaitForParts();

@@ -30,7 +30,7 @@ class ProgramTest : public testing::Test {
   ProgramTest();
 
   [[nodiscard]] WorkDirectory& Dir() { return *dir_; }
-  void WriteDocument(const Bytes& content) { Dir().WriteFile(kDocumentName, content); }
+  void WriteDocument(const ByteString& content) { Dir().WriteFile(kDocumentName, content); }
   // Another directory for this test (for a copy of the executable, say), removed with Dir().
   [[nodiscard]] WorkDirectory& NewDirectory(std::wstring_view label) {
     return others_.emplace_back(label);
@@ -59,7 +59,7 @@ class ProgramTest : public testing::Test {
 
   // Starts the program on the document and waits until its window is in the foreground with the
   // keyboard focus on Button1, as after every start-up: where keys and clicks begin.
-  [[nodiscard]] MainWindowParts StartInForeground(const Bytes& document);
+  [[nodiscard]] MainWindowParts StartInForeground(const ByteString& document);
 
   // Asks the main window to close (WM_CLOSE) and expects the process to end with the code.
   void CloseAndExpectExitCode(DWORD expected);

@@ -79,23 +79,12 @@ RunningProgram::RunningProgram(const LaunchOptions& options) {
 }
 
 void RunningProgram::StartDirectly(const LaunchOptions& options) {
-  STARTUPINFOW startup{.cb = sizeof startup};
-  if (options.ShowCommand) {
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = *options.ShowCommand;
-  }
-  std::wstring commandLine = L"\"" + options.Executable + L"\"";
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessW(options.Executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                      nullptr, options.WorkingDirectory.c_str(), &startup, &info)) {
+  child_ = tests::TChildProcess({.Executable = options.Executable,
+                                 .WorkingDirectory = options.WorkingDirectory,
+                                 .ShowCommand = options.ShowCommand});
+  if (!child_.Started())
     ADD_FAILURE() << "cannot start " << testing::PrintToString(options.Executable) << ", error "
-                  << GetLastError();
-    return;
-  }
-  CloseHandle(info.hThread);
-  process_ = info.hProcess;
-  id_ = info.dwProcessId;
-  threadId_ = info.dwThreadId;
+                  << child_.StartError();
 }
 
 void RunningProgram::StartFromUnixShell(const LaunchOptions& options) {
@@ -108,31 +97,10 @@ void RunningProgram::StartFromUnixShell(const LaunchOptions& options) {
     ADD_FAILURE() << "no process of " << testing::PrintToString(options.Executable) << " appeared";
     return;
   }
-  process_ = OpenProcess(PROCESS_ALL_ACCESS, FALSE, id);
-  if (!process_) ADD_FAILURE() << "cannot open the process, error " << GetLastError();
-  id_ = id;
-}
-
-RunningProgram::~RunningProgram() {
-  if (!process_) return;
-  if (!HasExited()) {
-    TerminateProcess(process_, 0xDEAD);
-    WaitForSingleObject(process_, 10'000);
-  }
-  CloseHandle(process_);
-}
-
-bool RunningProgram::HasExited() const {
-  return process_ && WaitForSingleObject(process_, 0) == WAIT_OBJECT_0;
-}
-
-std::optional<DWORD> RunningProgram::WaitForExit(std::chrono::milliseconds timeout) {
-  if (!process_ ||
-      WaitForSingleObject(process_, static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0)
-    return std::nullopt;
-  DWORD code = 0;
-  GetExitCodeProcess(process_, &code);
-  return code;
+  if (const HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, id))
+    child_ = tests::TChildProcess(process, id);
+  else
+    ADD_FAILURE() << "cannot open the process, error " << GetLastError();
 }
 
 std::string DescribeExitCode(std::optional<DWORD> code) {

@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include "ChildProcess.h"
+
 namespace e2e {
 
 struct LaunchOptions {
@@ -24,30 +26,30 @@ struct LaunchOptions {
   std::vector<std::pair<std::string, std::string>> WineEnvironment;
 };
 
+// A start that fails fails the test.
 class RunningProgram {
  public:
   explicit RunningProgram(const LaunchOptions& options);
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
-  ~RunningProgram();
 
-  [[nodiscard]] bool Started() const { return process_ != nullptr; }
-  [[nodiscard]] HANDLE Process() const { return process_; }
-  [[nodiscard]] DWORD Id() const { return id_; }
+  [[nodiscard]] bool Started() const { return child_.Started(); }
+  [[nodiscard]] HANDLE Process() const { return child_.Process(); }
+  [[nodiscard]] DWORD Id() const { return child_.Id(); }
   // 0 for a run started from the Unix shell.
-  [[nodiscard]] DWORD MainThreadId() const { return threadId_; }
+  [[nodiscard]] DWORD MainThreadId() const { return child_.MainThreadId(); }
 
-  [[nodiscard]] bool HasExited() const;
+  [[nodiscard]] bool HasExited() const { return child_.HasExited(); }
   // The exit code once the process has ended, or nothing if it is still running at the timeout.
-  [[nodiscard]] std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout);
+  [[nodiscard]] std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout) {
+    return child_.WaitForExit(timeout);
+  }
 
  private:
   void StartDirectly(const LaunchOptions& options);
   void StartFromUnixShell(const LaunchOptions& options);
 
-  HANDLE process_ = nullptr;
-  DWORD id_ = 0;
-  DWORD threadId_ = 0;
+  tests::TChildProcess child_;
 };
 
 // Runs the program and waits until it has ended, failing the test if it is still running at the

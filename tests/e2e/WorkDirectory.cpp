@@ -50,7 +50,7 @@ std::wstring WorkDirectory::PathOf(std::wstring_view name) const {
   return path_ + L"\\" + std::wstring(name);
 }
 
-void WorkDirectory::WriteFile(std::wstring_view name, const Bytes& content) const {
+void WorkDirectory::WriteFile(std::wstring_view name, const ByteString& content) const {
   HANDLE file = CreateFileW(PathOf(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE) << "cannot create a fixture, error " << GetLastError();
@@ -101,14 +101,14 @@ std::string WorkDirectory::MakeDanglingLink(std::wstring_view name, std::wstring
   return "the link could not be made";
 }
 
-Bytes ReadFileBytes(const std::wstring& path) {
+ByteString ReadFileBytes(const std::wstring& path) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     ADD_FAILURE() << "cannot read " << testing::PrintToString(path) << ", error " << GetLastError();
     return {};
   }
-  Bytes content;
+  ByteString content;
   char buffer[65536];
   DWORD read = 0;
   while (::ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)

@@ -24,7 +24,7 @@ class WorkDirectory {
   // The full Windows path of an entry in the directory.
   [[nodiscard]] std::wstring PathOf(std::wstring_view name) const;
 
-  void WriteFile(std::wstring_view name, const Bytes& content) const;
+  void WriteFile(std::wstring_view name, const ByteString& content) const;
   void MakeDirectory(std::wstring_view name) const;
   void CopyFileIn(const std::wstring& source, std::wstring_view name) const;
   // A symbolic link to a target that does not exist. Returns empty once it is made, else why the
@@ -39,6 +39,6 @@ class WorkDirectory {
 };
 
 // Reads a whole file; fails the test when it cannot.
-[[nodiscard]] Bytes ReadFileBytes(const std::wstring& path);
+[[nodiscard]] ByteString ReadFileBytes(const std::wstring& path);
 
 }  // namespace e2e

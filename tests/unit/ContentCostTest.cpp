@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Documents.h"
+#include "Repeat.h"
 #include "RtfGuard.h"
 #include "TextEncoding.h"
 
@@ -76,12 +77,7 @@ TEST(ContentCost, PlainTextCountsDoNotDependOnThePieces) {
 
 // ---- the estimate against the engine ----
 
-std::string Repeat(std::string_view piece, size_t times) {
-  std::string out;
-  out.reserve(piece.size() * times);
-  for (size_t i = 0; i < times; ++i) out += piece;
-  return out;
-}
+using tests::Repeat;
 
 uint64_t EstimateOfRtf(const std::string& document) {
   vcl::TRtfGuard guard(vcl::WineRichEditLimits());
@@ -106,16 +102,22 @@ struct TEstimateCase {
   uint64_t Measured;  // the fall in free address space, bytes (bench/StreamInMemoryCost)
 };
 
-// The estimate must lie within a factor of two of what the engine took. Measured under Wine 8.0
-// with bench/StreamInMemoryCost, each document streamed into a fresh control without word wrap.
+// The estimate must lie within 0.98 to 1.30 of what the engine took, as it does with the costs
+// measured (0.99 for the ANSI text to 1.28 for the escaped backslashes): the costs are the upper
+// figures, so that it errs on the side of the engine running out, and a cost per character a
+// fifth lower or higher falls outside. Measured under Wine 8.0 with bench/StreamInMemoryCost,
+// each document streamed into a fresh control without word wrap.
 void ExpectEstimatesNearTheMeasured(const std::vector<TEstimateCase>& cases) {
+  constexpr double kLeast = 0.98;
+  constexpr double kMost = 1.30;
   for (const auto& c : cases) {
     const std::string document = c.Document();
     const uint64_t estimate = c.Rtf ? EstimateOfRtf(document) : EstimateOfText(document, 1252);
     const double ratio = static_cast<double>(estimate) / static_cast<double>(c.Measured);
-    EXPECT_TRUE(ratio >= 0.5 && ratio <= 2.0)
-        << c.Name << ": estimated " << estimate << " bytes, measured " << c.Measured << " (ratio "
-        << ratio << ")";
+    EXPECT_GE(ratio, kLeast) << c.Name << ": estimated " << estimate << " bytes, measured "
+                             << c.Measured;
+    EXPECT_LE(ratio, kMost) << c.Name << ": estimated " << estimate << " bytes, measured "
+                            << c.Measured;
   }
 }
 

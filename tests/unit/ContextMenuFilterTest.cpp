@@ -16,6 +16,8 @@
 
 namespace {
 
+using tests::PumpMessages;
+
 struct TCall {
   UINT Msg;
   WPARAM WParam;

@@ -75,11 +75,3 @@ TBoxSight Report(const std::function<void()>& throwIt, std::initializer_list<HWN
       },
       watched);
 }
-
-void PumpMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include "MessagePump.h"
+
 // What the box showed. Written down without allocating: the box may be one that runs while
 // allocations fail.
 struct TBoxSight {
@@ -33,4 +35,5 @@ TBoxSight WatchForBox(const std::function<void()>& action,
 TBoxSight Report(const std::function<void()>& throwIt, std::initializer_list<HWND> watched = {},
                  std::atomic<bool>* failAllocations = nullptr);
 
-void PumpMessages();
+// The one message pump of the tests.
+using tests::PumpMessages;

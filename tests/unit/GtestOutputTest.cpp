@@ -7,6 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "EnumName.h"
+
+namespace runner {
+// Failures name the outcome.
+void PrintTo(Outcome outcome, std::ostream* out) {
+  static const tests::TNamed<Outcome> kNames[] = {
+      {Outcome::Passed, "passed"}, {Outcome::Skipped, "skipped"}, {Outcome::Failed, "failed"}};
+  *out << tests::EnumName(outcome, kNames);
+}
+}  // namespace runner
+
 namespace {
 
 using runner::Outcome;
@@ -15,18 +26,6 @@ std::string Joined(const std::vector<std::string>& names) {
   std::string out;
   for (const auto& name : names) out += (out.empty() ? "" : " | ") + name;
   return out;
-}
-
-const char* NameOf(Outcome outcome) {
-  switch (outcome) {
-    case Outcome::Passed:
-      return "passed";
-    case Outcome::Skipped:
-      return "skipped";
-    case Outcome::Failed:
-      return "failed";
-  }
-  return "?";
 }
 
 TEST(GtestOutput, ListingGivesEveryEnabledTestByItsFullName) {
@@ -89,7 +88,7 @@ TEST(GtestOutput, RunOfOneTestIsPassedSkippedOrFailed) {
   };
   for (const auto& c : cases) {
     const runner::TestResult result = runner::ResultOf(c.Test, c.ExitCode, c.Output);
-    EXPECT_STREQ(NameOf(result.Outcome), NameOf(c.Outcome)) << c.Name;
+    EXPECT_EQ(result.Outcome, c.Outcome) << c.Name;
     EXPECT_EQ(result.Why, c.Why) << c.Name;
   }
 }

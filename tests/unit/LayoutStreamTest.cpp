@@ -6,6 +6,7 @@
 #include "LayoutText.h"
 #include "Unicode.h"
 
+#include "Bytes.h"
 #include "Consts.h"
 #include "Exceptions.h"
 
@@ -19,7 +20,8 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using tests::Bytes;
+using tests::Concat;
 using vcl::TLayoutNode;
 using vcl::TLayoutProperty;
 using vcl::TLayoutValue;
@@ -79,6 +81,20 @@ std::string Show(const T& shown) {
   return text;
 }
 
+}  // namespace
+
+namespace vcl {
+// Failures show a value or a tree as the layout text writes it.
+void PrintTo(const TLayoutValue& value, std::ostream* out) {
+  *out << Show(value);
+}
+void PrintTo(const TLayoutNode& node, std::ostream* out) {
+  *out << Show(node);
+}
+}  // namespace vcl
+
+namespace {
+
 std::string Hex(const Bytes& bytes, size_t limit = 48) {
   std::string shown;
   for (size_t i = 0; i < bytes.size() && i < limit; ++i) {
@@ -94,12 +110,6 @@ std::string Hex(const Bytes& bytes, size_t limit = 48) {
 
 Bytes Compile(std::string_view text) {
   return vcl::WriteLayout(layoutc::ParseLayoutText(text));
-}
-
-Bytes Concat(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
 }
 
 // A name as stored: its length, then its characters.
@@ -226,9 +236,7 @@ TEST(LayoutText, ReadsEachKindOfValue) {
       continue;
     }
     ASSERT_EQ(node.Properties.size(), 1u) << c.Name;
-    EXPECT_TRUE(node.Properties[0].Value == c.Expected)
-        << c.Name << ": got " << Show(node.Properties[0].Value) << ", expected "
-        << Show(c.Expected);
+    EXPECT_EQ(node.Properties[0].Value, c.Expected) << c.Name;
   }
 }
 
@@ -243,7 +251,7 @@ TEST(LayoutText, ReadsComponentsInOrder) {
       {{L"Font.Height", TLayoutValue::Int(-11)}, {L"Left", TLayoutValue::Int(1)}},
       {{L"TA", L"A", {}, {}},
        {L"TB", L"B", {}, {{L"TC", L"C", {{L"Top", TLayoutValue::Int(2)}}, {}}}}}};
-  EXPECT_TRUE(node == expected) << "got " << Show(node) << "\nexpected " << Show(expected);
+  EXPECT_EQ(node, expected);
 }
 
 struct TextErrorCase {

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-using Bytes = std::vector<uint8_t>;
+#include "Bytes.h"
+
+using tests::Bytes;
 
 // "#n" for a resource ID or an import by ordinal: the loader's own string form.
 std::string IdName(int id);

@@ -6,8 +6,19 @@
 #include <gtest/gtest.h>
 #include <richedit.h>
 
+#include "EnumName.h"
 #include "Exceptions.h"
 #include "RichEditEngine.h"
+
+namespace vcl {
+void PrintTo(TStreamInResult result, std::ostream* out) {
+  static const tests::TNamed<TStreamInResult> kNames[] = {
+      {TStreamInResult::Loaded, "Loaded"},
+      {TStreamInResult::Failed, "Failed"},
+      {TStreamInResult::OverBudget, "OverBudget"}};
+  *out << tests::EnumName(result, kNames);
+}
+}  // namespace vcl
 
 namespace tests {
 

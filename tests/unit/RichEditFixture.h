@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -13,13 +14,18 @@
 
 #include <windows.h>
 
+#include "Bytes.h"
 #include "ComCtrls.h"
+#include "EditorSetup.h"
 #include "Forms.h"
 #include "Streams.h"
 
-namespace tests {
+namespace vcl {
+// Failures name a pass's result.
+void PrintTo(TStreamInResult result, std::ostream* out);
+}  // namespace vcl
 
-using Bytes = std::vector<uint8_t>;
+namespace tests {
 
 // ---- A bare control ----
 
@@ -37,17 +43,12 @@ using TRichEditWindow = std::unique_ptr<std::remove_pointer_t<HWND>, TWindowDest
 
 // ---- The program's editor ----
 
-// An editor of class TEditor owned by form and filling it below whatever is aligned to its top,
-// with the settings that the program's own editor has: no word wrap, both scroll bars, always
-// shown.
+// An editor of class TEditor owned by form and set up by the program's own SetUpEditor: filling
+// the form below whatever is aligned to its top, no word wrap, both scroll bars, always shown.
 template <class TEditor = vcl::TRichEdit>
 TEditor* AddEditor(vcl::TCustomForm& form) {
   auto* editor = new TEditor(&form);
-  editor->SetParent(&form);
-  editor->SetAlign(vcl::TAlign::alClient);
-  editor->SetWordWrap(false);
-  editor->SetScrollBars(vcl::TScrollStyle::ssBoth);
-  editor->SetHideScrollBars(false);
+  SetUpEditor(*editor, form);
   return editor;
 }
 

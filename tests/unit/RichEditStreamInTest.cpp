@@ -11,22 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "Bytes.h"
 #include "RichEditEngine.h"
 #include "RichEditFixture.h"
 #include "RtfGuard.h"
 
-namespace vcl {
-// Failures name the pass's result.
-void PrintTo(TStreamInResult result, std::ostream* out) {
-  *out << (result == TStreamInResult::Loaded   ? "Loaded"
-           : result == TStreamInResult::Failed ? "Failed"
-                                               : "OverBudget");
-}
-}  // namespace vcl
-
 namespace {
 
 using tests::Bytes;
+using tests::BytesOf;
+using tests::Concat;
 using tests::NewRichEdit;
 using tests::TextOf;
 using tests::TFailingStream;
@@ -36,16 +30,6 @@ using vcl::TTextEncoding;
 constexpr TStreamInResult kLoaded = TStreamInResult::Loaded;
 constexpr TStreamInResult kFailed = TStreamInResult::Failed;
 constexpr TStreamInResult kOverBudget = TStreamInResult::OverBudget;
-
-Bytes BytesOf(std::string_view text) {
-  return Bytes(text.begin(), text.end());
-}
-
-Bytes Concat(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
 
 std::string Shown(const std::wstring& text) {
   std::string shown;
@@ -122,6 +106,36 @@ TEST(RichEditStreamIn, RtfLongerThanTheDefaultLimitLoadsWhole) {
   EXPECT_EQ(TextOf(richEdit.get()).size(), letters.size());
 }
 
+// The pass streams with the control's limit raised to kRichEditTextLimit, whatever it was: Windows
+// cuts RTF at the limit, Wine's engine never does, so only the limit as the filter reads it from
+// inside the pass tells.
+TEST(RichEditStreamIn, RtfPassStreamsWithTheLimitRaised) {
+  const Bytes document = BytesOf("{\\rtf1\\ansi text}");
+  const struct {
+    const char* Name;
+    LPARAM Before;  // 0: the control's own
+  } cases[] = {
+      {"the control's own limit", 0},
+      {"a limit of 50", 50},
+      {"a limit above 64K", 100'000},
+      {"the highest limit already", vcl::kRichEditTextLimit},
+  };
+  for (const auto& c : cases) {
+    const auto richEdit = NewRichEdit();
+    if (c.Before != 0) SendMessageW(richEdit.get(), EM_EXLIMITTEXT, 0, c.Before);
+    LRESULT during = -1;
+    const auto readLimit = [&](std::span<const uint8_t> chunk, std::string& out,
+                               vcl::TContentCounts&) {
+      during = SendMessageW(richEdit.get(), EM_GETLIMITTEXT, 0, 0);
+      out.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
+      return true;
+    };
+    vcl::TBytesStream stream(document.data(), document.size());
+    EXPECT_EQ(vcl::StreamInRtf(richEdit.get(), stream, readLimit), kLoaded) << c.Name;
+    EXPECT_EQ(during, vcl::kRichEditTextLimit) << c.Name;
+  }
+}
+
 // The filter sees every byte, in order, before the control, and then the end of the document (an
 // empty chunk); rejecting any chunk fails the pass.
 TEST(RichEditStreamIn, RtfFilterSeesEveryChunkAndCanReject) {
@@ -143,7 +157,7 @@ TEST(RichEditStreamIn, RtfFilterSeesEveryChunkAndCanReject) {
       return true;
     };
     ASSERT_EQ(vcl::StreamInRtf(richEdit.get(), stream, record, {.ChunkSize = 4096}), kLoaded);
-    EXPECT_TRUE(seen == document) << "seen " << seen.size() << " bytes of " << document.size();
+    EXPECT_EQ(tests::DifferenceOf(seen, document), "the same") << "what the filter saw";
     ASSERT_GE(chunks, 3u) << "the document should take several chunks";
     EXPECT_EQ(ends, 1u) << "the end of the document, once";
     EXPECT_NE(TextOf(richEdit.get()).find(L"line 999"), std::wstring::npos);
@@ -311,11 +325,16 @@ TEST(RichEditStreamIn, ReadErrorAnywhereFailsEitherPass) {
       {"plain UTF-8", Concat({{0xEF, 0xBB, 0xBF}, BytesOf("one\r\ntwo \xE3\x81\x82 three")}),
        false},
   };
-  const TFailingStream::TFailure failures[] = {TFailingStream::TFailure::ReadError,
-                                               TFailingStream::TFailure::OtherException,
-                                               TFailingStream::TFailure::NotAnException};
+  const struct {
+    const char* Name;
+    TFailingStream::TFailure Failure;
+  } failures[] = {
+      {"EReadError", TFailingStream::TFailure::ReadError},
+      {"another exception", TFailingStream::TFailure::OtherException},
+      {"a thrown int", TFailingStream::TFailure::NotAnException},
+  };
   for (const auto& pass : passes) {
-    for (const auto failure : failures) {
+    for (const auto& [failureName, failure] : failures) {
       for (size_t failAt = 0; failAt < pass.Document.size(); ++failAt) {
         for (const size_t chunkSize : {size_t{1}, vcl::kStreamInChunkSize}) {
           const auto richEdit = NewRichEdit();
@@ -325,9 +344,8 @@ TEST(RichEditStreamIn, ReadErrorAnywhereFailsEitherPass) {
               pass.Rtf
                   ? vcl::StreamInRtf(richEdit.get(), stream, {}, options)
                   : vcl::StreamInPlainText(richEdit.get(), stream, TTextEncoding::Utf8, options);
-          EXPECT_EQ(result, kFailed)
-              << pass.Name << " failing after " << failAt << " bytes (failure "
-              << static_cast<int>(failure) << ", chunk size " << chunkSize << ")";
+          EXPECT_EQ(result, kFailed) << pass.Name << " failing after " << failAt << " bytes with "
+                                     << failureName << ", chunk size " << chunkSize;
         }
       }
     }

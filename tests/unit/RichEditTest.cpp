@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <richedit.h>
@@ -20,12 +21,9 @@
 namespace {
 
 using tests::Bytes;
+using tests::BytesOf;
 using tests::TextOf;
 using tests::TFailingStream;
-
-Bytes BytesOf(const std::string& text) {
-  return Bytes(text.begin(), text.end());
-}
 
 // RTF or plain text of at least size bytes, in lines.
 std::string LongRtf(size_t size) {
@@ -56,12 +54,7 @@ class RichEdit : public testing::Test {
   void MakeEditor() {
     form_.reset();
     form_ = std::make_unique<vcl::TForm>(nullptr);
-    edit_ = new vcl::TRichEdit(form_.get());
-    edit_->SetParent(form_.get());
-    edit_->SetAlign(vcl::TAlign::alClient);
-    edit_->SetWordWrap(false);
-    edit_->SetScrollBars(vcl::TScrollStyle::ssBoth);
-    edit_->SetHideScrollBars(false);
+    edit_ = tests::AddEditor(*form_);
   }
   void Load(const std::string& bytes) {
     vcl::TBytesStream stream(bytes.data(), bytes.size());
@@ -317,6 +310,72 @@ TEST(RichEditContent, MaxLengthIsTheWindowsTextLimit) {
     const LRESULT expected =
         c.Expected ? c.Expected : OwnLimitOf(c.RichEdit ? L"RICHEDIT20W" : L"EDIT");
     EXPECT_EQ(SendMessageW(edit->Handle(), EM_GETLIMITTEXT, 0, 0), expected) << c.Name;
+  }
+}
+
+// The text-limit messages that reach the thread's rich-edit windows, recorded by a hook that sees
+// each sent message before its window does.
+class TLimitMessages {
+ public:
+  struct TMessage {
+    UINT Message;
+    WPARAM WParam;
+    LPARAM LParam;
+  };
+  TLimitMessages()
+      : hook_(SetWindowsHookExW(WH_CALLWNDPROC, &Record, nullptr, GetCurrentThreadId())) {
+    EXPECT_NE(hook_, nullptr) << "no hook";
+    seen_.clear();
+  }
+  TLimitMessages(const TLimitMessages&) = delete;
+  TLimitMessages& operator=(const TLimitMessages&) = delete;
+  ~TLimitMessages() { UnhookWindowsHookEx(hook_); }
+
+  // Each message as "EM_EXLIMITTEXT 0 100000", one a line.
+  [[nodiscard]] static std::string Described() {
+    std::string text;
+    for (const TMessage& m : seen_)
+      text += std::string(m.Message == EM_LIMITTEXT ? "EM_LIMITTEXT " : "EM_EXLIMITTEXT ") +
+              std::to_string(m.WParam) + " " + std::to_string(m.LParam) + "\n";
+    return text;
+  }
+
+ private:
+  static LRESULT CALLBACK Record(int code, WPARAM wParam, LPARAM lParam) {
+    const auto& sent = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && (sent.message == EM_LIMITTEXT || sent.message == EM_EXLIMITTEXT))
+      seen_.push_back({sent.message, sent.wParam, sent.lParam});
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+
+  static inline std::vector<TMessage> seen_;
+  HHOOK hook_;
+};
+
+// MaxLength reaches a rich edit through EM_EXLIMITTEXT: EM_LIMITTEXT is the edit control's, and
+// Windows documents EM_EXLIMITTEXT for a rich edit's limits above 64K. Wine's engine takes either
+// the same way (100,000 by either gives 100,000), so the test watches which message is sent.
+TEST(RichEditContent, MaxLengthReachesARichEditThroughItsOwnMessage) {
+  const struct {
+    const char* Name;
+    std::function<void(vcl::TRichEdit&)> Change;
+  } cases[] = {
+      {"set before its window", [](vcl::TRichEdit& e) { e.SetMaxLength(100'000); }},
+      {"set on its window",
+       [](vcl::TRichEdit& e) {
+         e.HandleNeeded();
+         e.SetMaxLength(100'000);
+       }},
+  };
+  for (const auto& c : cases) {
+    vcl::TForm form(nullptr);
+    auto* edit = new vcl::TRichEdit(&form);
+    edit->SetParent(&form);
+    const TLimitMessages messages;
+    c.Change(*edit);
+    edit->HandleNeeded();
+    EXPECT_EQ(TLimitMessages::Described(), "EM_EXLIMITTEXT 0 100000\n") << c.Name;
+    EXPECT_EQ(SendMessageW(edit->Handle(), EM_GETLIMITTEXT, 0, 0), 100'000) << c.Name;
   }
 }
 

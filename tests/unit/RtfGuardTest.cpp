@@ -14,51 +14,39 @@
 #include <string_view>
 #include <vector>
 
+#include "EnumName.h"
+#include "Repeat.h"
 #include "RichEditEngine.h"
 #include "RichEditFixture.h"
 #include "RichEditStreamIn.h"
 #include "Streams.h"
 #include "TestPlatform.h"
 
+namespace vcl {
+// Failures name the verdict.
+void PrintTo(TRtfViolation violation, std::ostream* out) {
+  static const tests::TNamed<TRtfViolation> kNames[] = {
+      {TRtfViolation::None, "accepted"},
+      {TRtfViolation::ControlWordTooLong, "ControlWordTooLong"},
+      {TRtfViolation::ParameterTooLong, "ParameterTooLong"},
+      {TRtfViolation::GroupsTooDeep, "GroupsTooDeep"},
+      {TRtfViolation::NameTooLong, "NameTooLong"},
+      {TRtfViolation::TableMalformed, "TableMalformed"},
+      {TRtfViolation::TableNestingTooDeep, "TableNestingTooDeep"},
+      {TRtfViolation::TableRowsOutOfStep, "TableRowsOutOfStep"},
+      {TRtfViolation::TooManyCells, "TooManyCells"},
+      {TRtfViolation::CellTextTooLong, "CellTextTooLong"},
+      {TRtfViolation::BrokenHexEscape, "BrokenHexEscape"},
+  };
+  *out << tests::EnumName(violation, kNames);
+}
+}  // namespace vcl
+
 namespace {
 
+using tests::Repeat;
 using vcl::TRtfLimits;
 using vcl::TRtfViolation;
-
-const char* NameOf(TRtfViolation v) {
-  switch (v) {
-    case TRtfViolation::None:
-      return "accepted";
-    case TRtfViolation::ControlWordTooLong:
-      return "ControlWordTooLong";
-    case TRtfViolation::ParameterTooLong:
-      return "ParameterTooLong";
-    case TRtfViolation::GroupsTooDeep:
-      return "GroupsTooDeep";
-    case TRtfViolation::NameTooLong:
-      return "NameTooLong";
-    case TRtfViolation::TableMalformed:
-      return "TableMalformed";
-    case TRtfViolation::TableNestingTooDeep:
-      return "TableNestingTooDeep";
-    case TRtfViolation::TableRowsOutOfStep:
-      return "TableRowsOutOfStep";
-    case TRtfViolation::TooManyCells:
-      return "TooManyCells";
-    case TRtfViolation::BrokenHexEscape:
-      return "BrokenHexEscape";
-    case TRtfViolation::CellTextTooLong:
-      return "CellTextTooLong";
-  }
-  return "?";
-}
-
-std::string Repeat(std::string_view piece, size_t times) {
-  std::string out;
-  out.reserve(piece.size() * times);
-  for (size_t i = 0; i < times; ++i) out += piece;
-  return out;
-}
 
 // levels groups opened with open, inner in the deepest, all closed again.
 std::string Nest(size_t levels, std::string_view open, std::string_view inner) {
@@ -145,7 +133,8 @@ struct TGuardCase {
 
 // Every row whole; split in two at every offset, when short enough; one byte at a time; and in
 // seeded random chunks. Each way must give the row's verdict, its rewrites, and the same form for
-// the engine as the whole document gives.
+// the engine as the whole document gives. Every row is checked, and a row that fails is reported
+// for the first split that shows it.
 void ExpectVerdicts(const TRtfLimits& limits, const std::vector<TGuardCase>& cases) {
   std::mt19937 random(20240611);
   for (const TGuardCase& c : cases) {
@@ -167,13 +156,14 @@ void ExpectVerdicts(const TRtfLimits& limits, const std::vector<TGuardCase>& cas
     const TVerdict whole = VerdictOf(limits, doc, {});
     for (const auto& [how, cuts] : splits) {
       const TVerdict got = VerdictOf(limits, doc, cuts);
-      ASSERT_EQ(got.Violation, c.Expected)
-          << c.Name << ", " << how << ": got " << NameOf(got.Violation) << ", expected "
-          << NameOf(c.Expected);
-      ASSERT_EQ(RewritesOf(got.Rewrites), RewritesOf(c.Rewrites)) << c.Name << ", " << how;
-      ASSERT_TRUE(got.Consistent) << c.Name << ", " << how
+      EXPECT_EQ(got.Violation, c.Expected) << c.Name << ", " << how;
+      EXPECT_EQ(RewritesOf(got.Rewrites), RewritesOf(c.Rewrites)) << c.Name << ", " << how;
+      EXPECT_TRUE(got.Consistent) << c.Name << ", " << how
                                   << ": Accept disagreed with Violation() or took a chunk back";
-      ASSERT_EQ(got.Canonical, whole.Canonical) << c.Name << ", " << how << ": another form";
+      EXPECT_EQ(got.Canonical, whole.Canonical) << c.Name << ", " << how << ": another form";
+      if (got.Violation != c.Expected || got.Rewrites != c.Rewrites || !got.Consistent ||
+          got.Canonical != whole.Canonical)
+        break;
     }
   }
 }
@@ -236,12 +226,13 @@ const std::string kFlatFontTable =
 
 // ---- the tables of cases ----
 
-TEST(RtfGuard, WineLimits) {
-  const std::string name512 = Repeat("N", 512);
+// Wine's engine's limits, one TEST for each of them.
+
+// Group depth, the document's own group counting 1: the engine's stack holds 32.
+TEST(RtfGuardWineLimits, GroupDepth) {
   ExpectVerdicts(
       vcl::WineRichEditLimits(),
       {
-          // Group depth, the document's own group counting 1: the engine's stack holds 32.
           {"depth 32", Doc(Nest(31, "{", "x")), TRtfViolation::None},
           {"depth 33", Doc(Nest(32, "{", "x")), TRtfViolation::GroupsTooDeep},
           {"depth 100000", Doc(Nest(99999, "{", "x")), TRtfViolation::GroupsTooDeep},
@@ -249,7 +240,14 @@ TEST(RtfGuard, WineLimits) {
            Doc("{\\*\\unknown " + Nest(31, "{", "x") + "}"), TRtfViolation::GroupsTooDeep},
           {"depth 32 twice in a row", Doc(Nest(31, "{", "x") + Nest(31, "{", "y")),
            TRtfViolation::None},
-          // The engine stops at the closing brace of the document's outermost group.
+      });
+}
+
+// The engine stops at the closing brace of the document's outermost group.
+TEST(RtfGuardWineLimits, TheDocumentEndsAtItsOutermostBrace) {
+  ExpectVerdicts(
+      vcl::WineRichEditLimits(),
+      {
           {"groups after the document's end not read", Doc("x") + Nest(40, "{", "y"),
            TRtfViolation::None},
           {"braces after the document's end not read", "{\\rtf1\\ansi hello}" + Repeat("{", 40),
@@ -258,7 +256,14 @@ TEST(RtfGuard, WineLimits) {
            "{\\rtf1\\ansi hello}\r\n\\" + Repeat("a", 5000) + " ", TRtfViolation::None},
           {"a long font name after the document's end not read",
            Doc("x") + FontTable("{\\f0 " + Repeat("A", 5000) + ";}"), TRtfViolation::None},
-          // A group right after \uN, inside the \ucN skip, counts twice and closes once.
+      });
+}
+
+// A group right after \uN, inside the \ucN skip, counts twice and closes once.
+TEST(RtfGuardWineLimits, GroupsInsideTheUnicodeSkip) {
+  ExpectVerdicts(
+      vcl::WineRichEditLimits(),
+      {
           {"30 groups right after \\u", Doc(Repeat("\\u1234{x}", 30)), TRtfViolation::None,
            vcl::kRewroteSkip},
           {"31 groups right after \\u", Doc(Repeat("\\u1234{x}", 31)), TRtfViolation::None,
@@ -278,12 +283,26 @@ TEST(RtfGuard, WineLimits) {
            vcl::kRewroteSkip},
           {"\\u nested 16 deep", Doc(Nest(16, "\\u1234{", "x")), TRtfViolation::None,
            vcl::kRewroteSkip},
-          // The engine reads a \bin payload as RTF.
-          {"\\bin payload of 40 braces", Doc("{\\pict\\bin40 " + Repeat("{", 40) + "}"),
-           TRtfViolation::GroupsTooDeep},
-          {"\\bin payload of plain bytes", Doc("{\\pict\\wmetafile8\\bin4 abcd}x"),
-           TRtfViolation::None},
-          // Font and style names: the engine copies each run of name text into a stack buffer.
+      });
+}
+
+// The engine reads a \bin payload as RTF.
+TEST(RtfGuardWineLimits, BinaryPayloadsReadAsRtf) {
+  ExpectVerdicts(vcl::WineRichEditLimits(),
+                 {
+                     {"\\bin payload of 40 braces", Doc("{\\pict\\bin40 " + Repeat("{", 40) + "}"),
+                      TRtfViolation::GroupsTooDeep},
+                     {"\\bin payload of plain bytes", Doc("{\\pict\\wmetafile8\\bin4 abcd}x"),
+                      TRtfViolation::None},
+                 });
+}
+
+// Font and style names: the engine copies each run of name text into a stack buffer.
+TEST(RtfGuardWineLimits, FontAndStyleNames) {
+  const std::string name512 = Repeat("N", 512);
+  ExpectVerdicts(
+      vcl::WineRichEditLimits(),
+      {
           {"font name of 512 bytes", Doc(FontTable("{\\f0 " + name512 + ";}")),
            TRtfViolation::None},
           {"font name of 513 bytes", Doc(FontTable("{\\f0 N" + name512 + ";}")),
@@ -315,7 +334,14 @@ TEST(RtfGuard, WineLimits) {
            TRtfViolation::None},
           {"style name of 5000 bytes", Doc(StyleSheet("{\\s1 " + Repeat("A", 5000) + ";}")),
            TRtfViolation::None, vcl::kRewroteName},
-          // Tables that the engine would read past their end.
+      });
+}
+
+// Tables that the engine would read past their end.
+TEST(RtfGuardWineLimits, HeaderTablesReadPastTheirEnd) {
+  ExpectVerdicts(
+      vcl::WineRichEditLimits(),
+      {
           {"style entry without semicolon", Doc(StyleSheet("{\\s1 Name}") + "x"),
            TRtfViolation::None, vcl::kRewroteHeaderTable},
           {"empty style entry", Doc(StyleSheet("{\\s1 }")), TRtfViolation::None,
@@ -342,7 +368,14 @@ TEST(RtfGuard, WineLimits) {
            vcl::kRewroteHeaderTable},
           {"entries with and without groups mixed", Doc("{\\fonttbl\\f0 A;{\\f1 B;}}"),
            TRtfViolation::None, vcl::kRewroteHeaderTable},
-          // The engine stops at a \\' without hex digits and fails the pass.
+      });
+}
+
+// The engine stops at a \\' without hex digits and fails the pass.
+TEST(RtfGuardWineLimits, BrokenHexEscapes) {
+  ExpectVerdicts(
+      vcl::WineRichEditLimits(),
+      {
           {"\\' without hex digits in a font table", Doc(FontTable("{\\f0 A\\'{{;}")),
            TRtfViolation::BrokenHexEscape},
           {"\\' without hex digits in the body", Doc("a\\'zzb"), TRtfViolation::BrokenHexEscape},
@@ -352,8 +385,15 @@ TEST(RtfGuard, WineLimits) {
                "\\cellx1000\\'{x\\cellx2000\\nestrow}\\pard\\intbl\\itap1 \\cell\\row"),
            TRtfViolation::BrokenHexEscape},
           {"\\' cut short by the end of the document", "{\\rtf1 a\\'4", TRtfViolation::None},
-          // Table nesting: the engine's time grows with the square of the level, and it crashes
-          // at about a million: a level above 64 is written as 64.
+      });
+}
+
+// Table nesting: the engine's time grows with the square of the level, and it crashes
+// at about a million: a level above 64 is written as 64.
+TEST(RtfGuardWineLimits, TableNesting) {
+  ExpectVerdicts(
+      vcl::WineRichEditLimits(),
+      {
           {"\\itap64", Doc("\\pard\\intbl\\itap64 a\\nestcell\\nestrow\\cell\\row"),
            TRtfViolation::None},
           {"\\itap65", Doc("\\pard\\intbl\\itap65 a\\nestcell\\nestrow\\cell\\row"),
@@ -366,8 +406,15 @@ TEST(RtfGuard, WineLimits) {
                "\\par}\\pard\\intbl\\itap1 "
                "\\cell\\trowd\\cellx3000\\cellx6000\\row"),
            TRtfViolation::None},
-          // A control word and its parameter share the engine's token buffer of about 1032 bytes:
-          // 256 letters and 256 digits, half of it.
+      });
+}
+
+// A control word and its parameter share the engine's token buffer of about 1032 bytes:
+// 256 letters and 256 digits, half of it.
+TEST(RtfGuardWineLimits, ControlWordsAndParameters) {
+  ExpectVerdicts(
+      vcl::WineRichEditLimits(),
+      {
           {"control word of 33 letters", Doc("\\" + Repeat("a", 33) + " x"), TRtfViolation::None},
           {"control word of 256 letters", Doc("\\" + Repeat("a", 256) + " x"), TRtfViolation::None},
           {"control word of 257 letters", Doc("\\" + Repeat("a", 257) + " x"), TRtfViolation::None,
@@ -387,8 +434,15 @@ TEST(RtfGuard, WineLimits) {
           {"\\itap of 200 digits, -1 to the engine",
            Doc("\\pard\\intbl\\itap" + Repeat("9", 200) + " a\\cell\\row"), TRtfViolation::None},
           {"\\uc of 30 digits", Doc("\\uc" + Repeat("9", 30) + " \\u1234 x"), TRtfViolation::None},
-          // Shapes that the engine reads otherwise than a tokenizer would, and does not survive:
-          // \: is text to it, also in a name and in the \uN skip.
+      });
+}
+
+// Shapes that the engine reads otherwise than a tokenizer would, and does not survive:
+// \: is text to it, also in a name and in the \uN skip.
+TEST(RtfGuardWineLimits, TextSymbols) {
+  ExpectVerdicts(
+      vcl::WineRichEditLimits(),
+      {
           {"font name split by \\: into runs under the limit",
            "{\\rtf1\\ansi {\\fonttbl{\\f0 " + Repeat(Repeat("A", 500) + "\\:", 3) + ";}}\\f0 x}",
            TRtfViolation::None, vcl::kRewroteTextSymbol | vcl::kRewroteName},
@@ -413,7 +467,14 @@ TEST(RtfGuard, WineLimits) {
           {"font name of 513 bytes with \\'41 inside",
            "{\\fonttbl{\\f0 " + Repeat("A", 256) + "\\'41" + Repeat("A", 256) + ";}}",
            TRtfViolation::None, vcl::kRewroteName},
-          // Table rows: the engine takes one cell beyond its definitions, and crashes on the next.
+      });
+}
+
+// Table rows: the engine takes one cell beyond its definitions, and crashes on the next.
+TEST(RtfGuardWineLimits, CellsBeyondTheDefinitions) {
+  ExpectVerdicts(
+      vcl::WineRichEditLimits(),
+      {
           {"four cells, two \\cellx",
            Doc("\\trowd\\cellx1000\\cellx2000" + Repeat("\\intbl c\\cell", 4) + "\\row"),
            TRtfViolation::None, vcl::kRewroteCells},
@@ -432,7 +493,14 @@ TEST(RtfGuard, WineLimits) {
           {"a row end, text, a paragraph end", Doc("\\intbl a\\cell\\row x\\par"),
            TRtfViolation::None},
           {"a row end, then \\pard", Doc("\\intbl a\\cell\\row\\pard\\par"), TRtfViolation::None},
-          // Nested rows out of step with their levels.
+      });
+}
+
+// Nested rows out of step with their levels.
+TEST(RtfGuardWineLimits, NestedRowsOutOfStep) {
+  ExpectVerdicts(
+      vcl::WineRichEditLimits(),
+      {
           {"\\nestcell at level 1",
            "{\\rtf1 \\itap1 nn\\nestcell \\itap2 n\\nestrow\\cell\\cellx3000\\row }",
            TRtfViolation::TableRowsOutOfStep},
@@ -519,7 +587,14 @@ TEST(RtfGuard, WineLimits) {
                "\\trowd\\cellx1000\\nestrow}{\\nonesttables \\par\\trowd\\cellx1000\\pard\\row }"
                "\\pard\\intbl\\itap1 \\cell\\par"),
            TRtfViolation::None, vcl::kRewroteCells},
-          // The engine keeps 63 definitions of a row, and takes one cell more.
+      });
+}
+
+// The engine keeps 63 definitions of a row, and takes one cell more.
+TEST(RtfGuardWineLimits, CellsInARow) {
+  ExpectVerdicts(
+      vcl::WineRichEditLimits(),
+      {
           {"64 cells, 63 \\cellx",
            Doc("\\trowd" + Repeat("\\cellx100", 63) + "\\intbl " + Repeat("c\\cell ", 64) +
                "\\row"),
@@ -545,7 +620,14 @@ TEST(RtfGuard, WineLimits) {
                "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\pard\\intbl\\itap1 "
                "\\cell\\row"),
            TRtfViolation::TooManyCells},
-          // The engine's time for a paragraph in a cell grows with the square of its length.
+      });
+}
+
+// The engine's time for a paragraph in a cell grows with the square of its length.
+TEST(RtfGuardWineLimits, CellParagraphs) {
+  ExpectVerdicts(
+      vcl::WineRichEditLimits(),
+      {
           {"2048 characters in a cell",
            Doc("\\trowd\\cellx1000\\intbl " + Repeat("x", 2048) + "\\cell\\row"),
            TRtfViolation::None},
@@ -571,12 +653,18 @@ TEST(RtfGuard, WineLimits) {
           {"40,000 characters after \\intbl and a negative \\itap",
            Doc("\\pard\\intbl\\itap-2147483648 " + Repeat("x", 40000) + "\\cell\\row"),
            TRtfViolation::CellTextTooLong},
-          // Documents like those that real programs write.
-          {"WordPad-like", kWordPadLike, TRtfViolation::None},
-          {"Word-like", kWordLike, TRtfViolation::None},
-          {"Japanese, code page 932", kJapanese, TRtfViolation::None},
-          {"font table without entry groups", kFlatFontTable, TRtfViolation::None},
       });
+}
+
+// Documents like those that real programs write.
+TEST(RtfGuardWineLimits, DocumentsOfRealPrograms) {
+  ExpectVerdicts(vcl::WineRichEditLimits(),
+                 {
+                     {"WordPad-like", kWordPadLike, TRtfViolation::None},
+                     {"Word-like", kWordLike, TRtfViolation::None},
+                     {"Japanese, code page 932", kJapanese, TRtfViolation::None},
+                     {"font table without entry groups", kFlatFontTable, TRtfViolation::None},
+                 });
 }
 
 // What the engine is given: the guard's form of the document, whole and in chunks of every size
@@ -953,7 +1041,7 @@ TEST(RtfGuard, ShownAsTheBareEngineShowsIt) {
     const vcl::TStreamInResult guardedResult = vcl::StreamInRtf(
         guarded.get(), guardedStream, vcl::RtfGuardFilter(vcl::RtfLimitsForThisEngine()));
     EXPECT_EQ(guardedResult, bareResult) << c.Name;
-    EXPECT_TRUE(TextOf(guarded.get()) == TextOf(bare.get())) << c.Name;
+    EXPECT_EQ(TextOf(guarded.get()), TextOf(bare.get())) << c.Name;
   }
 }
 

@@ -10,10 +10,24 @@
 #include <string>
 #include <vector>
 
+#include "Bytes.h"
+#include "EnumName.h"
+
+namespace vcl {
+// Failures name the encoding.
+void PrintTo(TTextEncoding encoding, std::ostream* out) {
+  static const tests::TNamed<TTextEncoding> kNames[] = {{TTextEncoding::Ansi, "Ansi"},
+                                                        {TTextEncoding::Utf8, "Utf8"},
+                                                        {TTextEncoding::Utf16LE, "Utf16LE"},
+                                                        {TTextEncoding::Utf16BE, "Utf16BE"}};
+  *out << tests::EnumName(encoding, kNames);
+}
+}  // namespace vcl
+
 namespace {
 
+using tests::Bytes;
 using vcl::TTextEncoding;
-using Bytes = std::vector<uint8_t>;
 
 constexpr UINT kJapanese = 932;
 constexpr UINT kWestern = 1252;
@@ -28,20 +42,6 @@ std::string Units(const std::wstring& text) {
     shown += buffer;
   }
   return shown.empty() ? "(empty)" : shown;
-}
-
-const char* NameOf(TTextEncoding encoding) {
-  switch (encoding) {
-    case TTextEncoding::Ansi:
-      return "Ansi";
-    case TTextEncoding::Utf8:
-      return "Utf8";
-    case TTextEncoding::Utf16LE:
-      return "Utf16LE";
-    case TTextEncoding::Utf16BE:
-      return "Utf16BE";
-  }
-  return "?";
 }
 
 // Decodes bytes in the pieces that the cut positions (ascending) make. Fails the test if the
@@ -95,8 +95,7 @@ TEST(TextEncoding, ProbeReadsTheMarkInItsOrder) {
   };
   for (const auto& c : cases) {
     const vcl::TByteOrderMark mark = vcl::ProbeByteOrderMark(c.Head);
-    EXPECT_EQ(mark.Encoding, c.Encoding)
-        << c.Name << ": got " << NameOf(mark.Encoding) << ", expected " << NameOf(c.Encoding);
+    EXPECT_EQ(mark.Encoding, c.Encoding) << c.Name;
     EXPECT_EQ(mark.Length, c.Length) << c.Name;
   }
 }
@@ -325,7 +324,7 @@ TEST(TextEncoding, RandomCutsGiveTheWholeText) {
       for (size_t at = 0; at < bytes.size(); ++at)
         if (std::uniform_int_distribution<int>(0, 3)(random) == 0) cuts.push_back(at);
       const std::string row =
-          std::string(NameOf(source.Encoding)) + " round " + std::to_string(round);
+          testing::PrintToString(source.Encoding) + " round " + std::to_string(round);
       const std::wstring whole = vcl::DecodeText(bytes, source.Encoding, source.CodePage);
       const std::wstring pieces =
           DecodeInPieces(bytes, cuts, source.Encoding, source.CodePage, row);

@@ -14,19 +14,16 @@ namespace vcl {
 
 namespace {
 
-[[noreturn]] void Invalid(std::wstring_view detail) {
-  Raise<EInvalidLayout>(Format(consts::SInvalidLayout, {detail}));
-}
-
 // Finds the property that a dotted name ("Font.Height") leads to, and the object it belongs to.
 const TPropertyInfo& ResolveProperty(TObject*& target, std::wstring_view path) {
   for (;;) {
     const size_t dot = path.find(L'.');
     const std::wstring_view name = path.substr(0, dot);
     const TPropertyInfo* info = target->ClassType()->FindProperty(name);
-    if (!info) Invalid(Format(L"%s has no property %s", {target->ClassName(), name}));
+    if (!info) RaiseInvalidLayout(Format(L"%s has no property %s", {target->ClassName(), name}));
     if (dot == std::wstring_view::npos) return *info;
-    if (!info->SubObject) Invalid(Format(L"%s.%s has no properties", {target->ClassName(), name}));
+    if (!info->SubObject)
+      RaiseInvalidLayout(Format(L"%s.%s has no properties", {target->ClassName(), name}));
     target = info->SubObject(*target);
     path = path.substr(dot + 1);
   }
@@ -38,14 +35,15 @@ void AssignProperties(TComponent& component, const TLayoutNode& node, TComponent
     const TPropertyInfo& info = ResolveProperty(target, property.Name);
     if (info.SetEvent) {
       if (property.Value.Kind != TLayoutValue::TKind::Identifier)
-        Invalid(Format(L"%s: method name expected", {property.Name}));
+        RaiseInvalidLayout(Format(L"%s: method name expected", {property.Name}));
       const TPublishedMethod* method = root.ClassType()->FindMethod(property.Value.Text);
-      if (!method) Invalid(Format(L"%s has no method %s", {root.ClassName(), property.Value.Text}));
+      if (!method)
+        RaiseInvalidLayout(Format(L"%s has no method %s", {root.ClassName(), property.Value.Text}));
       info.SetEvent(*target, TNotifyEvent{&root, method->Code});
     } else if (info.Set) {
       info.Set(*target, property.Value);
     } else {
-      Invalid(Format(L"%s cannot be assigned", {property.Name}));
+      RaiseInvalidLayout(Format(L"%s cannot be assigned", {property.Name}));
     }
   }
 }
@@ -54,7 +52,7 @@ void BindField(TComponent& root, TComponent& component) {
   const TPublishedField* field = root.ClassType()->FindField(component.Name());
   if (!field) return;
   if (!component.InheritsFrom(field->FieldClass))
-    Invalid(Format(L"%s is not a %s", {component.Name(), field->FieldClass->Name}));
+    RaiseInvalidLayout(Format(L"%s is not a %s", {component.Name(), field->FieldClass->Name}));
   field->Assign(root, &component);
 }
 
@@ -62,11 +60,11 @@ void ReadChildren(TComponent& container, const TLayoutNode& node, TComponent& ro
 
 void ReadChild(TComponent& container, const TLayoutNode& node, TComponent& root) {
   TClass cls = FindComponentClass(node.ClassName);
-  if (!cls || !cls->Factory) Invalid(Format(L"class %s not found", {node.ClassName}));
+  if (!cls || !cls->Factory) RaiseInvalidLayout(Format(L"class %s not found", {node.ClassName}));
   TComponent* component = cls->Factory(&root);
   component->SetName(node.Name);
   if (!component->SetParentComponent(&container))
-    Invalid(Format(L"%s cannot hold controls", {container.Name()}));
+    RaiseInvalidLayout(Format(L"%s cannot hold controls", {container.Name()}));
   AssignProperties(*component, node, root);
   BindField(root, *component);
   ReadChildren(*component, node, root);
@@ -80,7 +78,8 @@ void ReadChildren(TComponent& container, const TLayoutNode& node, TComponent& ro
 
 void ApplyLayout(TComponent& root, const TLayoutNode& layout) {
   if (!SameIdentifier(layout.ClassName, root.ClassName()))
-    Invalid(Format(L"the layout is of %s, not %s", {layout.ClassName, root.ClassName()}));
+    RaiseInvalidLayout(
+        Format(L"the layout is of %s, not %s", {layout.ClassName, root.ClassName()}));
   root.SetName(layout.Name);
   AssignProperties(root, layout, root);
   ReadChildren(root, layout, root);

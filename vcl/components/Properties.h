@@ -17,7 +17,6 @@ struct TIdent {
 };
 
 namespace detail {
-[[noreturn]] void BadPropertyValue(std::wstring_view detail);
 int32_t ExpectInteger(const TLayoutValue& value);
 bool ExpectBoolean(const TLayoutValue& value);
 const std::wstring& ExpectString(const TLayoutValue& value);

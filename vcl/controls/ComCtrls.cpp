@@ -1,7 +1,5 @@
 #include "ComCtrls.h"
 
-#include <algorithm>
-#include <cstring>
 #include <span>
 #include <utility>
 
@@ -171,20 +169,6 @@ DWORD CALLBACK AppendOut(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* writ
   }
 }
 
-struct TReadCursor {
-  const std::string* Data;
-  size_t Position;
-};
-
-DWORD CALLBACK ReadIn(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* read) {
-  auto* cursor = reinterpret_cast<TReadCursor*>(cookie);
-  const size_t n = std::min(static_cast<size_t>(count), cursor->Data->size() - cursor->Position);
-  std::memcpy(buffer, cursor->Data->data() + cursor->Position, n);
-  cursor->Position += n;
-  *read = static_cast<LONG>(n);
-  return 0;
-}
-
 }  // namespace
 
 // The content goes out as RTF, with its formatting. A copy cut short raises while the window is
@@ -204,12 +188,10 @@ void TCustomRichEdit::SaveContent() {
 void TCustomRichEdit::RestoreContent() {
   if (savedContent_.empty()) return;
   const std::string content = std::exchange(savedContent_, std::string());
-  SendMessageW(Handle(), EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
-  TReadCursor cursor{&content, 0};
-  EDITSTREAM in{reinterpret_cast<DWORD_PTR>(&cursor), 0, &ReadIn};
-  SendMessageW(Handle(), EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&in));
+  TBytesStream stream(content.data(), content.size());
+  const TStreamInResult result = StreamInRtf(Handle(), stream);
   if (MaxLength() > 0) ApplyMaxLength();
-  if (in.dwError != 0) Raise<EReadError>(consts::SReadError);
+  if (result != TStreamInResult::Loaded) Raise<EReadError>(consts::SReadError);
 }
 
 }  // namespace vcl

@@ -40,13 +40,12 @@ const TClassInfo TWinControl::ClassInfo{
         BoolProperty<&TWinControl::SetEnabled>(L"Enabled"),
     }};
 
-namespace {
-
-// The top of the tree that control lies in, when it is a windowed control; null otherwise.
 TWinControl* TopOf(TControl* control) {
   while (control && control->Parent()) control = control->Parent();
   return dynamic_cast<TWinControl*>(control);
 }
+
+namespace {
 
 // The keeper of the active control of the tree that control lies in: its form, or null.
 TFocusKeeper* FocusKeeperOf(TControl* control) {

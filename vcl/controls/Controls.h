@@ -221,4 +221,8 @@ class TFocusKeeper {
   ~TFocusKeeper() = default;
 };
 
+// The top of the tree that control lies in, when it is a windowed control (a form, for a control
+// on one); null otherwise.
+[[nodiscard]] TWinControl* TopOf(TControl* control);
+
 }  // namespace vcl

@@ -206,8 +206,7 @@ void TCustomForm::Close() {
 }
 
 TCustomForm* GetParentForm(TControl* control) {
-  while (control && control->Parent()) control = control->Parent();
-  return dynamic_cast<TCustomForm*>(control);
+  return dynamic_cast<TCustomForm*>(TopOf(control));
 }
 
 void TCustomForm::FocusControl(TWinControl* control) {

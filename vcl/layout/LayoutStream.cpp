@@ -11,6 +11,10 @@
 
 namespace vcl {
 
+void RaiseInvalidLayout(std::wstring_view detail) {
+  Raise<EInvalidLayout>(Format(consts::SInvalidLayout, {detail}));
+}
+
 namespace {
 
 enum TValueTag : uint8_t {
@@ -178,8 +182,7 @@ class TLayoutDecoder {
 
  private:
   [[noreturn]] static void Fail(size_t at, const std::wstring& why) {
-    Raise<EInvalidLayout>(
-        Format(consts::SInvalidLayout, {L"byte " + std::to_wstring(at) + L": " + why}));
+    RaiseInvalidLayout(L"byte " + std::to_wstring(at) + L": " + why);
   }
 
   size_t Left() const { return bytes_.size() - pos_; }

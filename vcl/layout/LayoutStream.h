@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace vcl {
@@ -41,6 +42,10 @@ inline constexpr size_t kMaxLayoutNameLength = 255;
 // unpaired surrogate in a string, nesting beyond kMaxLayoutDepth) raises EStreamError, so that
 // what is written can always be read back.
 [[nodiscard]] std::vector<uint8_t> WriteLayout(const TLayoutNode& root);
+
+// Raises EInvalidLayout with SInvalidLayout and the detail: the one way a layout, or what is
+// built from it, is refused.
+[[noreturn]] void RaiseInvalidLayout(std::wstring_view detail);
 
 // Decodes a whole stream. Everything is checked: a stream that is truncated, damaged or hostile
 // raises EInvalidLayout with SInvalidLayout and a detail saying at which byte and why it broke.

@@ -1,4 +1,6 @@
 #include "HostSide.h"
+#include "BareStream.h"
+#include "MessagePump.h"
 
 #include <string>
 #include <vector>
@@ -121,13 +123,6 @@ bool ReadCommand(std::string& line) {
   }
 }
 
-DWORD CALLBACK AppendRtf(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* written) {
-  reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(buffer),
-                                                 static_cast<size_t>(count));
-  *written = count;
-  return 0;
-}
-
 void WriteWholeFile(const wchar_t* name, const void* data, size_t size) {
   HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
@@ -157,9 +152,7 @@ THostReport StreamOutRtf(HWND richEdit) {
   THostReport report;
   report.Detail = "no control";
   if (!richEdit) return report;
-  std::string rtf;
-  EDITSTREAM out{reinterpret_cast<DWORD_PTR>(&rtf), 0, &AppendRtf};
-  SendMessageW(richEdit, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&out));
+  const std::string rtf = experiments::StreamOut(richEdit, SF_RTF);
   WriteWholeFile(kShownRtfFile, rtf.data(), rtf.size());
   report.Kind = THostReport::TKind::Loaded;
   report.Length = static_cast<int32_t>(rtf.size());
@@ -188,7 +181,7 @@ int RunHostLoop(const THostActions& actions) {
     } else if (command == "close") {
       report = Step("close", [&] {
         actions.Close();
-        PumpMessages();
+        tests::PumpMessages();
         THostReport closed;
         closed.Kind = THostReport::TKind::Loaded;
         closed.HeapValid = HeapsAreValid();
@@ -211,15 +204,6 @@ int RunHostLoop(const THostActions& actions) {
 void StreamInFaulting(HWND richEdit, EDITSTREAMCALLBACK callback) {
   EDITSTREAM stream{0, 0, callback};
   SendMessageW(richEdit, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
-}
-
-void PumpMessages() {
-  const DWORD start = GetTickCount();
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) && GetTickCount() - start < 1000) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
 }
 
 void ShowQuietly(HWND window) {

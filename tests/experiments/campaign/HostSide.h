@@ -41,10 +41,6 @@ int RunHostLoop(const THostActions& actions);
 // inside the control's EM_STREAMIN, where the engine's own faults happen.
 void StreamInFaulting(HWND richEdit, EDITSTREAMCALLBACK callback);
 
-// Handles messages until none is waiting (or for at most a second), so that the windows have
-// painted what they hold.
-void PumpMessages();
-
 // Where the hosts put their windows: on screen, so that they paint, and out of the way of any
 // window that a test started at the same time centres, never activated.
 void ShowQuietly(HWND window);

@@ -5,6 +5,7 @@
 
 #include "Grammar.h"
 #include "Random.h"
+#include "Repeat.h"
 #include "RtfTokens.h"
 
 namespace campaign {
@@ -23,12 +24,7 @@ constexpr TFamilyName kFamilyNames[] = {
     {kTables, "tables"}, {kCut, "cut"},       {kGrammar, "grammar"},
 };
 
-std::string Repeat(std::string_view piece, size_t times) {
-  std::string out;
-  out.reserve(piece.size() * times);
-  for (size_t i = 0; i < times; ++i) out += piece;
-  return out;
-}
+using tests::Repeat;
 
 // Tokens that any RTF reader meets: destinations, formatting, escapes, stray bytes.
 // clang-format off

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "HostSide.h"
+#include "MessagePump.h"
 #include "Unit1.h"
 
 namespace {
@@ -88,7 +89,7 @@ campaign::THostReport LoadOnce() {
     return report;
   }
   campaign::ShowQuietly(form->Handle());
-  campaign::PumpMessages();
+  tests::PumpMessages();
   campaign::SaveText(editor, report);
   report.Kind = campaign::THostReport::TKind::Loaded;
   report.Streams = streams;
