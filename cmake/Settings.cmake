@@ -1,5 +1,6 @@
-# How every binary of the project is compiled and linked, in both build trees: the shipped
-# program's (program/) and the tests' (the top level).
+# How every binary of the project is compiled and linked, in every build tree: the shipped
+# program's (program/), that of the programs built as it is (test-programs/) and the tests' (the
+# top level).
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)

@@ -1,7 +1,8 @@
 // The shipped executable carries nothing of the machine or the moment it was built on, so that
 // two builds of the same sources, in any folders, give the same bytes: no debug sections or
 // symbols, no folder of the build, and time stamps as the build sets them (none). Comparing two
-// builds takes two build trees; what one build can show is checked here.
+// builds takes two build trees (the test reproducible_build, scripts/check-reproducible-build);
+// what one build can show is checked here.
 #include <windows.h>
 
 #include <gtest/gtest.h>

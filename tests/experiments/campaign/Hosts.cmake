@@ -1,6 +1,7 @@
-# The campaign's two hosts (tests/experiments/campaign/README.md), built in the program's own
-# tree with the program's compiler, flags and resources: RtfView's side is the shipped code with a
-# loop around it, and the bare engine's side differs from the program only in what it does.
+# The campaign's two hosts (tests/experiments/campaign/README.md), built as the program is, in the
+# tree of the test programs (test-programs/), with the program's compiler, flags and resources:
+# RtfView's side is the shipped code with a loop around it, and the bare engine's side differs
+# from the program only in what it does.
 set(CAMPAIGN_DIR ${RTFVIEW_SOURCE_DIR}/tests/experiments/campaign)
 add_library(campaign_host STATIC ${CAMPAIGN_DIR}/HostSide.cpp ${CAMPAIGN_DIR}/HostReport.cpp
                                  ${RTFVIEW_SOURCE_DIR}/tests/experiments/BareStream.cpp
@@ -9,7 +10,8 @@ target_include_directories(campaign_host PUBLIC ${CAMPAIGN_DIR} ${RTFVIEW_SOURCE
                                                 ${RTFVIEW_SOURCE_DIR}/tests/support)
 target_link_libraries(campaign_host PUBLIC user32 kernel32)
 
-# RtfView's side: the program's own unit, layout and resources, loading through TForm1.
+# RtfView's side: the program's own unit, layout and resources as its tree built them, loading
+# through TForm1.
 add_executable(RtfCampaignProgramHost WIN32 ${CAMPAIGN_DIR}/ProgramHost.cpp)
 target_link_libraries(RtfCampaignProgramHost PRIVATE campaign_host unit1 rtfview_resources)
 
