@@ -17,6 +17,7 @@
 #include "RichEditEngine.h"
 #include "RichEditFixture.h"
 #include "RichEditStreamIn.h"
+#include "RtfControlWords.h"
 #include "Streams.h"
 #include "TestPlatform.h"
 
@@ -1009,6 +1010,55 @@ TEST(RtfGuard, HostileDocumentsAreMendedOrFailThePass) {
       {"40,000 characters in a cell",
        Doc("\\trowd\\cellx1000\\intbl " + Repeat("x", 40000) + "\\cell\\row"), refused, nullptr},
   });
+}
+
+// ---- the control-word table alone ----
+
+TEST(RtfControlWords, EachWordIsWhatTheEngineMakesOfIt) {
+  using vcl::TRtfWord;
+  struct TWordCase {
+    const char* Name;
+    TRtfWord Expected;
+  };
+  const TWordCase cases[] = {
+      // text and paragraphs
+      {"par", TRtfWord::Paragraph},
+      {"sect", TRtfWord::Paragraph},
+      {"line", TRtfWord::Line},
+      {"tab", TRtfWord::Tab},
+      {"emdash", TRtfWord::Character},
+      {"u", TRtfWord::U},
+      {"uc", TRtfWord::Uc},
+      // tables
+      {"cell", TRtfWord::Cell},
+      {"nestcell", TRtfWord::Cell},
+      {"row", TRtfWord::Row},
+      {"nestrow", TRtfWord::Row},
+      {"cellx", TRtfWord::CellX},
+      {"trowd", TRtfWord::RowDefinition},
+      {"intbl", TRtfWord::InTable},
+      {"itap", TRtfWord::Itap},
+      {"pard", TRtfWord::ParagraphDefaults},
+      // destinations
+      {"fonttbl", TRtfWord::FontTable},
+      {"stylesheet", TRtfWord::StyleSheet},
+      {"info", TRtfWord::OwnReader},
+      {"pict", TRtfWord::OwnReader},
+      {"object", TRtfWord::OwnReader},
+      {"footnote", TRtfWord::Skipped},
+      {"fldinst", TRtfWord::Skipped},
+      {"nesttableprops", TRtfWord::ReadAfterStar},
+      {"shppict", TRtfWord::ReadAfterStar},
+      // words the guard does not act on, and near misses
+      {"b", TRtfWord::Other},
+      {"fs", TRtfWord::Other},
+      {"cellxx", TRtfWord::Other},
+      {"pa", TRtfWord::Other},
+      {"", TRtfWord::Other},
+  };
+  for (const TWordCase& c : cases)
+    EXPECT_EQ(static_cast<int>(vcl::RtfWordOf(c.Name)), static_cast<int>(c.Expected))
+        << "\\" << c.Name;
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 // The guard is an RTF tokenizer that reads the document chunk by chunk, as it streams, keeps its
 // state between chunks and never copies the document. Where the engine's reading was measured
 // (Wine's rich-edit engine, with tests/experiments/RtfEngineProbe.cpp; the figures are in
-// RtfGuard.cpp), the guard does not hand the engine the document's bytes: it hands it its own
-// reading of them, written out again. Every token goes out in one form whose meaning for the
+// RtfEngineLimits.cpp), the guard does not hand the engine the document's bytes: it hands it its
+// own reading of them, written out again. Every token goes out in one form whose meaning for the
 // engine was measured: a control symbol that the engine reads as text goes out as that text, a
 // NUL byte as the space that the engine makes of it, a word or parameter too long for the
 // engine's token buffer as the word or the value that the engine would take. So the engine never
@@ -34,47 +34,13 @@
 #include <string>
 
 #include "ContentCost.h"
+#include "RtfContentCounter.h"
+#include "RtfControlWords.h"
+#include "RtfEngineLimits.h"
 #include "RtfHeaderTables.h"
 #include "RtfTableRows.h"
 
 namespace vcl {
-
-// The engine's limits; 0 or false: the engine needs no such check.
-struct TRtfLimits {
-  // The longest control word, in letters, and its longest numeric parameter, in digits: the
-  // engine keeps both in one buffer.
-  uint32_t MaxControlWordLetters = 0;
-  uint32_t MaxParameterDigits = 0;
-  // The deepest group nesting, the document's own group being 1.
-  uint32_t MaxGroupDepth = 0;
-  // The longest run of font or style name, in bytes. Non-zero also means that the engine reads
-  // the font table and the style sheet loosely enough to run past their end when they are not
-  // well formed, so that they must be well formed.
-  uint32_t MaxNameBytes = 0;
-  // The highest table nesting level (\itapN).
-  uint32_t MaxTableNesting = 0;
-  // The longest paragraph in a table cell, in characters.
-  uint32_t MaxCellParagraph = 0;
-  // The engine reads the payload of \binN as RTF instead of skipping N raw bytes, so the payload
-  // is read like the rest of the document.
-  bool BinaryPayloadIsRtf = false;
-  // The engine rejects RTF whose outermost group is still open at the end, but only after
-  // parsing all of it: such a document is better recognised before the RTF pass.
-  bool RejectsCutShortAfterParsing = false;
-  // The engine's reading is measured: it is handed the guard's canonical form of the document
-  // (above), and what breaks a limit is rewritten where a rewriting keeps the document's sense:
-  // a word or parameter too long, a name too long, a malformed font table or style sheet, a
-  // nesting level too high. Without it, the document goes through as it is, and what breaks a
-  // limit is refused.
-  bool CanonicalForm = false;
-};
-
-// No limit: what an engine gets whose limits were never measured.
-[[nodiscard]] TRtfLimits NoRtfLimits();
-// The limits of Wine's rich-edit engine.
-[[nodiscard]] TRtfLimits WineRichEditLimits();
-// Wine's limits when the program runs on Wine, else none.
-[[nodiscard]] TRtfLimits RtfLimitsForThisEngine();
 
 // Which limit a document broke first.
 enum class TRtfViolation : uint8_t {
@@ -137,12 +103,11 @@ class TRtfGuard {
   // does not show (the font table, pictures and the like) is counted as if it were shown, and
   // text after a format change as a new run even where the format came out the same: the
   // counts err on the side of more.
-  [[nodiscard]] const TContentCounts& Counts() const { return counts_; }
+  [[nodiscard]] const TContentCounts& Counts() const { return counter_.Counts(); }
 
  private:
   // The scanner's position inside a token, kept between chunks.
   enum class TScan : uint8_t { Text, Backslash, Letters, Sign, Digits, Hex1, Hex2, Binary };
-  enum class TWord : uint8_t;
 
   void Scan(const uint8_t* p, const uint8_t* end);
   void ScanText(const uint8_t*& p, const uint8_t* end);
@@ -176,12 +141,8 @@ class TRtfGuard {
   void MarkGroupHidden(bool textMayShow = false);
 
   void CountCharacter(uint16_t script);
-  void CountByte(uint8_t value);
+  void CountByte(uint8_t value, bool escaped);
   void CountText(const uint8_t* from, const uint8_t* to);
-  void CountEscapedByte(uint8_t value);
-  void EndDoubleByte();
-  [[nodiscard]] uint16_t ScriptOfByte(uint8_t value);
-  void CountParagraphs(uint64_t paragraphs);
   void CountTab();
   void CountFormatChange();
   void CheckCellParagraph();
@@ -199,7 +160,7 @@ class TRtfGuard {
   uint64_t magnitude_ = 0;  // the parameter, followed only as far as the checks need
   uint32_t wrapped_ = 0;    // the parameter modulo 2^32, as the engine reads it
   bool negative_ = false;
-  TWord word_;
+  TRtfWord word_ = TRtfWord::Other;
   char wordStart_[20] = {};  // the first letters, enough to tell the words that matter apart
   uint8_t hexHigh_ = 0;
   uint64_t binaryLeft_ = 0;
@@ -225,15 +186,8 @@ class TRtfGuard {
 
   bool ended_ = false;
   bool stopped_ = false;  // the engine stops reading at a malformed \': nothing more is written
-  TContentCounts counts_;
-  TRunTracker runs_;
-  uint64_t formatChangedAt_ = 0;      // bit n: the open group at depth n changed the format
-  uint32_t fallbackLeft_ = 0;         // characters after \uN that the engine skips, as counted
-  uint64_t paragraphCharacters_ = 0;  // the body's paragraph so far, at most
-  // \ansicpgN: the code page of bytes above 127, and of \'hh pairs in a double-byte one.
-  uint32_t codePage_ = 1252;
-  uint8_t leadByte_ = 0;                // a \'hh that began a double-byte character, 0: none
-  uint16_t highByteScripts_[128] = {};  // the script of each byte above 127, once asked; 0: not yet
+  TRtfContentCounter counter_;
+  uint32_t fallbackLeft_ = 0;  // characters after \uN that the engine skips, as counted
 };
 
 // The guard as the per-chunk filter of the RTF pass: it reads each chunk, appends to out what the

@@ -9,7 +9,7 @@
 // the engine survives is read as it reads it; in a row that holds nested rows, before every cell
 // without one: "\cellx1000\cellx2000", two cells, a nested row and a third cell crash it), and
 // keeps such a paragraph out of the table.
-// The figures are in RtfGuard.cpp.
+// The figures are in RtfEngineLimits.cpp.
 //
 // The guard cannot always tell whether the engine reads a token: inside a destination that the
 // engine may skip, it may or may not. Every belief here is therefore kept on the side where a
