@@ -130,6 +130,7 @@ std::string RewritesOf(uint32_t bits) {
       {vcl::kRewroteCells, "cells"},
       {vcl::kRewroteRowParagraph, "row paragraph"},
       {vcl::kRewroteNesting, "nesting"},
+      {vcl::kRewroteUnicode, "unicode"},
   };
   std::string names;
   for (const auto& [bit, name] : kNames)
@@ -261,24 +262,27 @@ TEST(RtfGuard, WineLimits) {
            Doc("x") + FontTable("{\\f0 " + Repeat("A", 5000) + ";}"), TRtfViolation::None},
           // A group right after \uN, inside the \ucN skip, counts twice and closes once.
           {"30 groups right after \\u", Doc(Repeat("\\u1234{x}", 30)), TRtfViolation::None,
-           vcl::kRewroteSkip},
+           vcl::kRewroteUnicode},
           {"31 groups right after \\u", Doc(Repeat("\\u1234{x}", 31)), TRtfViolation::None,
-           vcl::kRewroteSkip},
-          {"fallback character ends the skip", Doc(Repeat("\\u1234?{x}", 40)), TRtfViolation::None},
-          {"\\uc0 skips nothing", Doc("\\uc0 " + Repeat("\\u1234{x}", 40)), TRtfViolation::None},
-          {"control word ends the skip", Doc(Repeat("\\u1234\\b{x}", 40)), TRtfViolation::None},
+           vcl::kRewroteUnicode},
+          {"fallback character ends the skip", Doc(Repeat("\\u1234?{x}", 40)), TRtfViolation::None,
+           vcl::kRewroteUnicode},
+          {"\\uc0 skips nothing", Doc("\\uc0 " + Repeat("\\u1234{x}", 40)), TRtfViolation::None,
+           vcl::kRewroteUnicode},
+          {"control word ends the skip", Doc(Repeat("\\u1234\\b{x}", 40)), TRtfViolation::None,
+           vcl::kRewroteUnicode},
           {"CR LF are not characters for the skip", Doc(Repeat("\\u1234\r\n{x}", 31)),
-           TRtfViolation::None, vcl::kRewroteSkip},
+           TRtfViolation::None, vcl::kRewroteUnicode},
           {"\\uc2, one character skipped", Doc("\\uc2 " + Repeat("\\u1234 a{x}", 31)),
-           TRtfViolation::None, vcl::kRewroteSkip},
+           TRtfViolation::None, vcl::kRewroteUnicode},
           {"\\uc2, two characters skipped", Doc("\\uc2 " + Repeat("\\u1234 ab{x}", 40)),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteUnicode},
           {"\\uc0 ends with its group", Doc("{\\uc0 x}" + Repeat("\\u1234{x}", 31)),
-           TRtfViolation::None, vcl::kRewroteSkip},
+           TRtfViolation::None, vcl::kRewroteUnicode},
           {"\\u nested 15 deep", Doc(Nest(15, "\\u1234{", "x")), TRtfViolation::None,
-           vcl::kRewroteSkip},
+           vcl::kRewroteUnicode},
           {"\\u nested 16 deep", Doc(Nest(16, "\\u1234{", "x")), TRtfViolation::None,
-           vcl::kRewroteSkip},
+           vcl::kRewroteUnicode},
           // The engine reads a \bin payload as RTF.
           {"\\bin payload of 40 braces", Doc("{\\pict\\bin40 " + Repeat("{", 40) + "}"),
            TRtfViolation::GroupsTooDeep},
@@ -356,17 +360,17 @@ TEST(RtfGuard, WineLimits) {
           // Table nesting: the engine's time grows with the square of the level, and it crashes
           // at about a million: a level above 64 is written as 64.
           {"\\itap64", Doc("\\pard\\intbl\\itap64 a\\nestcell\\nestrow\\cell\\row"),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"\\itap65", Doc("\\pard\\intbl\\itap65 a\\nestcell\\nestrow\\cell\\row"),
-           TRtfViolation::None, vcl::kRewroteNesting},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"\\itap2147483647", Doc("\\pard\\intbl\\itap2147483647 a\\cell\\row"),
-           TRtfViolation::None, vcl::kRewroteNesting},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"\\itap2147483648, a negative level to the engine",
            Doc("\\pard\\intbl\\itap2147483648 a\\cell\\pard\\intbl\\itap2 b\\nestcell{\\*"
                "\\nesttableprops\\trowd\\cellx1000\\nestrow}{\\nonesttables "
                "\\par}\\pard\\intbl\\itap1 "
                "\\cell\\trowd\\cellx3000\\cellx6000\\row"),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
           // A control word and its parameter share the engine's token buffer of about 1032 bytes:
           // 256 letters and 256 digits, half of it.
           {"control word of 33 letters", Doc("\\" + Repeat("a", 33) + " x"), TRtfViolation::None},
@@ -386,8 +390,10 @@ TEST(RtfGuard, WineLimits) {
            TRtfViolation::None},
           {"negative parameter beyond 32 bits", Doc("\\li-2147483649 x"), TRtfViolation::None},
           {"\\itap of 200 digits, -1 to the engine",
-           Doc("\\pard\\intbl\\itap" + Repeat("9", 200) + " a\\cell\\row"), TRtfViolation::None},
-          {"\\uc of 30 digits", Doc("\\uc" + Repeat("9", 30) + " \\u1234 x"), TRtfViolation::None},
+           Doc("\\pard\\intbl\\itap" + Repeat("9", 200) + " a\\cell\\row"), TRtfViolation::None,
+           vcl::kRewroteCells},
+          {"\\uc of 30 digits", Doc("\\uc" + Repeat("9", 30) + " \\u1234 x"), TRtfViolation::None,
+           vcl::kRewroteUnicode},
           // Shapes that the engine reads otherwise than a tokenizer would, and does not survive:
           // \: is text to it, also in a name and in the \uN skip.
           {"font name split by \\: into runs under the limit",
@@ -404,11 +410,11 @@ TEST(RtfGuard, WineLimits) {
            Doc(FontTable("{\\f0 " + Repeat(Repeat("A", 500) + "\\~\\-\\_\\|", 4) + ";}")),
            TRtfViolation::None},
           {"\\: inside a \\uc2 skip", "{\\rtf1\\ansi \\uc2" + Repeat("\\u1234\\:{x}", 40) + "}",
-           TRtfViolation::None, vcl::kRewroteTextSymbol | vcl::kRewroteSkip},
+           TRtfViolation::None, vcl::kRewroteTextSymbol | vcl::kRewroteUnicode},
           {"\\: inside a \\uc1 skip", Doc("\\uc1 " + Repeat("\\u1234\\:{x}", 40)),
-           TRtfViolation::None, vcl::kRewroteTextSymbol},
+           TRtfViolation::None, vcl::kRewroteTextSymbol | vcl::kRewroteUnicode},
           {"a tab after \\u0 under \\uc1", Doc(Repeat("\\uc1 \\u0\t{\\b y}", 40)),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteUnicode},
           {"a font entry closed by a brace, then text", "{\\rtf12\\fonttbl{\\f0 Taho}a;}}",
            TRtfViolation::None, vcl::kRewroteHeaderTable},
           {"font name of 513 bytes with \\'41 inside",
@@ -420,43 +426,45 @@ TEST(RtfGuard, WineLimits) {
            TRtfViolation::None, vcl::kRewroteCells},
           {"three cells, two \\cellx",
            Doc("\\trowd\\cellx1000\\cellx2000" + Repeat("\\intbl c\\cell", 3) + "\\row"),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"three cells, one \\cellx without a value", "{\\rtf\\cellx\\intbl\\cell\\cell\\cell}",
            TRtfViolation::None, vcl::kRewroteCells},
           {"a row without \\cellx takes any number of cells",
-           Doc("\\trowd" + Repeat("\\intbl c\\cell", 40) + "\\row"), TRtfViolation::None},
+           Doc("\\trowd" + Repeat("\\intbl c\\cell", 40) + "\\row"), TRtfViolation::None,
+           vcl::kRewroteCells},
           {"a row end right before a paragraph end", "{\\rtf1 \\intbl\\row\\par}",
-           TRtfViolation::None, vcl::kRewroteRowParagraph},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"a row of two cells, then a paragraph end",
            Doc("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\par"),
-           TRtfViolation::None, vcl::kRewroteRowParagraph},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"a row end, text, a paragraph end", Doc("\\intbl a\\cell\\row x\\par"),
-           TRtfViolation::None},
-          {"a row end, then \\pard", Doc("\\intbl a\\cell\\row\\pard\\par"), TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
+          {"a row end, then \\pard", Doc("\\intbl a\\cell\\row\\pard\\par"), TRtfViolation::None,
+           vcl::kRewroteCells},
           // Nested rows out of step with their levels.
           {"\\nestcell at level 1",
            "{\\rtf1 \\itap1 nn\\nestcell \\itap2 n\\nestrow\\cell\\cellx3000\\row }",
-           TRtfViolation::TableRowsOutOfStep},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"\\nestrow ending no cell of its level",
            "{\\rtf\\itap2\\nestcell\\itap3{\\nestrow}{}\\nestcell\\cell\\cellx\\cellx}",
-           TRtfViolation::TableRowsOutOfStep},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"\\cell while a nested row is open",
-           Doc("\\pard\\intbl\\itap2 a\\nestcell\\pard\\intbl b\\cell\\row"),
-           TRtfViolation::TableRowsOutOfStep},
+           Doc("\\pard\\intbl\\itap2 a\\nestcell\\pard\\intbl b\\cell\\row"), TRtfViolation::None,
+           vcl::kRewroteCells},
           {"\\nestcell in a destination the engine may skip",
-           Doc("\\pard\\intbl\\itap2 {\\*\\unknown a\\nestcell}"),
-           TRtfViolation::TableRowsOutOfStep},
+           Doc("\\pard\\intbl\\itap2 {\\*\\unknown a\\nestcell}"), TRtfViolation::None,
+           vcl::kRewroteCells},
           {"nested rows in step, two levels deep",
            Doc("\\pard\\intbl\\itap1 a\\cell\\pard\\intbl\\itap2 b\\nestcell\\pard\\intbl\\itap3 c"
                "\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}{\\nonesttables \\par}"
                "\\pard\\intbl\\itap2 \\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000"
                "\\nestrow}{\\nonesttables \\par}\\pard\\intbl\\itap1 \\cell\\trowd\\cellx3000"
                "\\cellx6000\\row\\pard after\\par"),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"the first level keeps its definitions for the next row",
            Doc("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row \\intbl c\\cell d\\cell "
                "e\\cell\\row"),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"but not after a row that held nested rows",
            Doc("\\pard\\intbl\\itap1 a\\cell\\pard\\intbl\\itap2 "
                "b\\nestcell{\\*\\nesttableprops\\trowd"
@@ -475,7 +483,7 @@ TEST(RtfGuard, WineLimits) {
                "{\\*\\nesttableprops\\trowd\\cellx500}\\pard\\intbl\\itap2 \\nestcell{\\*"
                "\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\pard\\intbl\\itap1 "
                "\\cell\\row"),
-           TRtfViolation::TableRowsOutOfStep},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"a paragraph out of the table in a row that has not ended is one of its cells",
            Doc("\\trowd" + Repeat("\\cellx1000", 6) + "\\pard\\intbl " + Repeat("c\\cell ", 5) +
                "\\pard text\\par \\trowd\\cellx1000\\cellx2000\\pard\\intbl c\\cell\\row"),
@@ -483,7 +491,7 @@ TEST(RtfGuard, WineLimits) {
           {"and needs no definition of its own where the row has one more",
            Doc("\\trowd" + Repeat("\\cellx1000", 6) + "\\pard\\intbl " + Repeat("c\\cell ", 5) +
                "\\pard text\\par \\intbl c\\cell\\row"),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"a row left open at the document's end, its definitions after its cells",
            Doc("\\intbl a\\cell b\\cell c\\cell d\\cell\\cellx1000"), TRtfViolation::None,
            vcl::kRewroteCells},
@@ -492,7 +500,7 @@ TEST(RtfGuard, WineLimits) {
                "\\trowd\\cellx1000\\nestrow}{\\nonesttables \\par}\\pard\\intbl\\itap1 "
                "\\cell\\trowd"
                "\\cellx3000\\fldrslt \\cellx6000\\row"),
-           TRtfViolation::TableRowsOutOfStep},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"a row end after a cell that holds a nested row and no \\cell ended",
            Doc("\\pard\\intbl\\itap1 a\\cell\\pard\\intbl\\itap2 "
                "b\\nestcell{\\*\\nesttableprops\\trowd"
@@ -502,10 +510,10 @@ TEST(RtfGuard, WineLimits) {
           {"table words after a destination begun in the middle of a group",
            Doc("\\trowd\\cellx1000\\intbl a\\cell{\\b\\cellx2000 \\itap2 \\fldrslt "
                "\\cellx3000\\row}"),
-           TRtfViolation::TableRowsOutOfStep},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"table words in a destination that begins its group",
            Doc("\\trowd\\cellx1000\\intbl a\\cell{\\fldrslt \\cellx3000\\row}b\\cell\\row"),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"\\cell out of any table while the row has cells",
            Doc("\\trowd\\cellx1500\\cellx3000\\pard\\intbl a\\cell b\\cell\\pard{\\b wide}\\cell "
                "last\\cell\\row"),
@@ -524,7 +532,7 @@ TEST(RtfGuard, WineLimits) {
           {"64 cells, 63 \\cellx",
            Doc("\\trowd" + Repeat("\\cellx100", 63) + "\\intbl " + Repeat("c\\cell ", 64) +
                "\\row"),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"64 cells, 62 \\cellx",
            Doc("\\trowd" + Repeat("\\cellx100", 62) + "\\intbl " + Repeat("c\\cell ", 64) +
                "\\row"),
@@ -532,9 +540,9 @@ TEST(RtfGuard, WineLimits) {
           {"65 cells, 64 \\cellx",
            Doc("\\trowd" + Repeat("\\cellx100", 64) + "\\intbl " + Repeat("c\\cell ", 65) +
                "\\row"),
-           TRtfViolation::TooManyCells},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"65 cells without \\cellx", Doc("\\trowd\\intbl " + Repeat("c\\cell ", 65) + "\\row"),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"\\cell ends the first level's cell, at a nested level too",
            Doc("\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\pard\\intbl\\itap2 "
                "inner\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}{\\nonesttables "
@@ -545,11 +553,11 @@ TEST(RtfGuard, WineLimits) {
            Doc("\\pard\\intbl\\itap1 a\\cell\\pard\\intbl\\itap2 " + Repeat("\\nestcell", 65) +
                "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\pard\\intbl\\itap1 "
                "\\cell\\row"),
-           TRtfViolation::TooManyCells},
+           TRtfViolation::None, vcl::kRewroteCells},
           // The engine's time for a paragraph in a cell grows with the square of its length.
           {"2048 characters in a cell",
            Doc("\\trowd\\cellx1000\\intbl " + Repeat("x", 2048) + "\\cell\\row"),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"2049 characters in a cell",
            Doc("\\trowd\\cellx1000\\intbl " + Repeat("x", 2049) + "\\cell\\row"),
            TRtfViolation::CellTextTooLong},
@@ -561,21 +569,21 @@ TEST(RtfGuard, WineLimits) {
           {"40,000 characters in cell paragraphs of 2000",
            Doc("\\trowd\\cellx1000\\intbl " + Repeat(Repeat("x", 2000) + "\\par ", 20) +
                "\\cell\\row"),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"40,000 characters outside a table", Doc(Repeat("x", 40000)), TRtfViolation::None},
           {"a paragraph that a \\par in a skipped header does not end, put into a cell",
            Doc(Repeat("x", 3000) + "{\\header y\\par}\\pard\\intbl c\\cell\\row"),
            TRtfViolation::CellTextTooLong},
           {"a long skipped header before a cell",
            Doc("{\\header " + Repeat("x", 3000) + "}\\trowd\\cellx1000\\intbl c\\cell\\row"),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"40,000 characters after \\intbl and a negative \\itap",
            Doc("\\pard\\intbl\\itap-2147483648 " + Repeat("x", 40000) + "\\cell\\row"),
-           TRtfViolation::CellTextTooLong},
+           TRtfViolation::None, vcl::kRewroteCells},
           // Documents like those that real programs write.
-          {"WordPad-like", kWordPadLike, TRtfViolation::None},
-          {"Word-like", kWordLike, TRtfViolation::None},
-          {"Japanese, code page 932", kJapanese, TRtfViolation::None},
+          {"WordPad-like", kWordPadLike, TRtfViolation::None, vcl::kRewroteUnicode},
+          {"Word-like", kWordLike, TRtfViolation::None, vcl::kRewroteCells | vcl::kRewroteUnicode},
+          {"Japanese, code page 932", kJapanese, TRtfViolation::None, vcl::kRewroteUnicode},
           {"font table without entry groups", kFlatFontTable, TRtfViolation::None},
       });
 }
@@ -594,8 +602,8 @@ TEST(RtfGuard, CanonicalFormSaysWhatTheEngineReads) {
       {"\\: as the text that the engine reads", "{\\rtf1 a\\:b}", "{\\rtf1 a:b}"},
       {"a NUL byte as the space that the engine reads", std::string("{\\rtf1 a\0b\\b\0c}", 15),
        "{\\rtf1 a b\\b c}"},
-      {"a \\uN skip ended before a group", "{\\rtf1\\uc2 \\u1234\\:{x}}",
-       "{\\rtf1\\uc2 \\u1234:\\inert {x}}"},
+      {"a \\uN fallback left out, after \\uc0 in place of \\ucN", "{\\rtf1\\uc2 \\u1234\\:{x}}",
+       "{\\rtf1\\uc0 \\uc0\\u1234 {x}}"},
       {"a parameter too long, as the 32-bit value that the engine takes",
        "{\\rtf1 \\fs" + Repeat("1", 300) + " x}", "{\\rtf1 \\fs-954437177 x}"},
       {"a control word too long, cut", "{\\rtf1 \\" + Repeat("a", 300) + " x}",
@@ -604,15 +612,18 @@ TEST(RtfGuard, CanonicalFormSaysWhatTheEngineReads) {
        "{\\rtf1{\\fonttbl{\\f0 " + Repeat("A", 512) + ";}}x}"},
       {"a style entry given its semicolon", "{\\rtf1{\\stylesheet{\\s1 Name}}x}",
        "{\\rtf1{\\stylesheet{\\s1 Name;}}x}"},
-      {"a definition for the cell beyond the one the engine takes without",
+      {"a row of four cells and two definitions, written with four before its cells",
        "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell c\\cell d\\cell\\row}",
-       "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell c\\cell d\\cellx3000 "
-       "\\cell\\row}"},
-      {"an empty paragraph after a row kept out of the table", "{\\rtf1 \\intbl\\row\\par}",
-       "{\\rtf1 \\intbl\\row\\intbl0 \\par\\intbl }"},
-      {"a nesting level above 64 as 64",
-       "{\\rtf1 \\intbl\\itap100 a\\nestcell\\nestrow\\cell\\row}",
-       "{\\rtf1 \\intbl\\itap64 a\\nestcell\\nestrow\\cell\\row}"},
+       "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\cellx3000\\cellx4000 \\intbl\\itap1 a\\cell b\\cell "
+       "c\\cell d\\cell \\row }"},
+      {"an empty paragraph after a row kept out of the table", "{\\rtf1 \\intbl a\\cell\\row\\par}",
+       "{\\rtf1 \\trowd\\cellx1000 \\intbl\\itap1 a\\cell \\row \\itap0\\intbl0 \\par}"},
+      {"a row end with no row dropped", "{\\rtf1 \\intbl\\row\\pard x}", "{\\rtf1 \\pard x}"},
+      {"a nested row at level 3 has a row at every level around it",
+       "{\\rtf1 \\intbl\\itap3 a\\nestcell\\nestrow\\cell\\row}",
+       "{\\rtf1 \\trowd\\cellx1000 \\intbl\\itap3 a\\nestcell \\intbl\\itap3 "
+       "{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}\\intbl\\itap2 \\nestcell \\intbl\\itap2 "
+       "{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}\\intbl\\itap1 \\cell \\row }"},
       {"nothing after the document's end", "{\\rtf1 a}{\\b more}\\par", "{\\rtf1 a}"},
       // The brace that ends a table is its reader's: the engine reads on at level 0, to the end
       // of the next group there.
@@ -936,9 +947,6 @@ TEST(RtfGuard, ShownAsTheBareEngineShowsIt) {
       {"a font entry closed by a brace, then text", "{\\rtf12\\fonttbl{\\f0 Taho}a;}}"},
       {"a font table in the document's own group", "{\\rtf1\\fonttbl{\\f0 A;}}\\f0 x{\\b y}z}"},
       {"a tab after \\u0 under \\uc1", Doc(Repeat("\\uc1 \\u0\t{\\b y}", 40))},
-      {"three cells, two \\cellx",
-       Doc("\\trowd\\cellx1000\\cellx2000" + Repeat("\\intbl c\\cell", 3) + "\\row\\pard after")},
-      {"a row end, text, a paragraph end", Doc("\\intbl a\\cell\\row x\\par")},
       {"nested rows in step", kWordLike},
       {"WordPad-like", kWordPadLike},
       {"Japanese, code page 932", kJapanese},
@@ -1003,9 +1011,9 @@ TEST(RtfGuard, HostileDocumentsAreMendedOrFailThePass) {
            "d\\cell\\row\\par"),
        mended, L"a\tb\tc\td"},
       {"\\nestcell at level 1",
-       "{\\rtf1 \\itap1 nn\\nestcell \\itap2 n\\nestrow\\cell\\cellx3000\\row }", refused, nullptr},
+       "{\\rtf1 \\itap1 nn\\nestcell \\itap2 n\\nestrow\\cell\\cellx3000\\row }", mended, L"nn"},
       {"\\nestrow ending no cell of its level",
-       "{\\rtf\\itap2\\nestcell\\itap3{\\nestrow}{}\\nestcell\\cell\\cellx\\cellx}", refused,
+       "{\\rtf\\itap2\\nestcell\\itap3{\\nestrow}{}\\nestcell\\cell\\cellx\\cellx}", mended,
        nullptr},
       {"40,000 characters in a cell",
        Doc("\\trowd\\cellx1000\\intbl " + Repeat("x", 40000) + "\\cell\\row"), refused, nullptr},
@@ -1044,7 +1052,7 @@ TEST(RtfControlWords, EachWordIsWhatTheEngineMakesOfIt) {
       {"stylesheet", TRtfWord::StyleSheet},
       {"info", TRtfWord::OwnReader},
       {"pict", TRtfWord::OwnReader},
-      {"object", TRtfWord::OwnReader},
+      {"object", TRtfWord::Object},
       {"footnote", TRtfWord::Skipped},
       {"fldinst", TRtfWord::Skipped},
       {"nesttableprops", TRtfWord::ReadAfterStar},
@@ -1059,6 +1067,134 @@ TEST(RtfControlWords, EachWordIsWhatTheEngineMakesOfIt) {
   for (const TWordCase& c : cases)
     EXPECT_EQ(static_cast<int>(vcl::RtfWordOf(c.Name)), static_cast<int>(c.Expected))
         << "\\" << c.Name;
+}
+
+// ---- tables in the guard's own form ----
+
+// What the guard writes for the engine from tables in and out of step: the rows of the document
+// as a reader of the format reads them, each in the one form of rows whose effect on the engine
+// was measured. Split at every offset, the form is the same.
+TEST(RtfTableWriter, RowsAreWrittenInOneForm) {
+  struct TFormCase {
+    const char* Name;
+    std::string Document;
+    std::string Form;
+  };
+  const std::string row = "\\trowd\\cellx1000\\cellx2000 \\intbl\\itap1 a\\cell b\\cell \\row ";
+  const std::vector<TFormCase> cases = {
+      // well formed: the document's own definitions, before the cells
+      {"a row of two cells", Doc("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\pard"),
+       Doc(row + "\\pard")},
+      {"definitions repeated before the row end",
+       Doc("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\trowd\\cellx1000\\cellx2000\\row "
+           "\\pard"),
+       Doc(row + "\\pard")},
+      {"more definitions than cells stay",
+       Doc("\\trowd\\cellx500\\cellx900\\intbl a\\cell\\row\\pard"),
+       Doc("\\trowd\\cellx500\\cellx900 \\intbl\\itap1 a\\cell \\row \\pard")},
+      {"definitions made strictly increasing",
+       Doc("\\trowd\\cellx3000\\cellx1000\\intbl a\\cell b\\cell\\row\\pard"),
+       Doc("\\trowd\\cellx3000\\cellx3001 \\intbl\\itap1 a\\cell b\\cell \\row \\pard")},
+      {"a nested row, as word processors write it",
+       Doc("\\trowd\\cellx4000\\pard\\intbl\\itap2 in\\nestcell{\\*\\nesttableprops\\trowd"
+           "\\cellx2000\\nestrow}{\\nonesttables\\par}\\pard\\intbl out\\cell\\row\\pard"),
+       Doc("\\pard\\trowd\\cellx4000 \\intbl\\itap2 in\\nestcell "
+           "{\\*\\nesttableprops\\intbl\\itap2 "
+           "{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}}{\\nonesttables\\par}"
+           "\\pard\\intbl\\itap1 "
+           "out\\cell \\row \\pard")},
+      // out of step: the reproducers
+      {"\\itap1 after the definitions",
+       "{\\rtf1\\trowd\\cellx1000\\itap1 a\\cell b\\cell c\\cell\\row}",
+       "{\\rtf1\\trowd\\cellx1000\\cellx2000\\cellx3000 \\intbl\\itap1 a\\cell b\\cell c\\cell "
+       "\\row }"},
+      {"cells at a nested level without a row", "{\\rtf1\\itap2\\cellx1000\\cell\\cell\\cell}",
+       "{\\rtf1\\trowd\\cellx1000\\cellx2000\\cellx3000 \\intbl\\itap1 \\cell \\cell \\cell \\row "
+       "}"},
+      {"a row end at level 3 after a first-level cell",
+       "{\\rtf1\\trowd\\cellx1500\\intbl one\\cell\\itap3 \\row}",
+       "{\\rtf1\\trowd\\cellx1500 \\intbl\\itap1 one\\cell \\row }"},
+      {"\\u65 before \\cell", "{\\rtf1\\itap1\\cell\\u65 \\cell\\cellx}",
+       "{\\rtf1\\trowd\\cellx0\\cellx1000 \\intbl\\itap1 \\cell \\uc0\\u65 \\cell \\row }"},
+      {"a row end and text at level 0 are out of any row",
+       "{\\rtf1\\row\\cellx\\par\\cell\\u\\cell}", "{\\rtf1\\par\\uc0\\u }"},
+      {"a row end, a paragraph end and text in the table",
+       Doc("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\par after"),
+       Doc(row + "\\itap0\\intbl0 \\par \\trowd\\cellx1000\\cellx2000 \\intbl\\itap1 after\\cell "
+                 "\\row ")},
+      {"a row left open at the end", Doc("\\trowd\\cellx1000\\intbl a\\cell b"),
+       Doc("\\trowd\\cellx1000\\cellx2000 \\intbl\\itap1 a\\cell b\\cell \\row ")},
+      {"a row that began in a group ends with it",
+       Doc("{\\trowd\\cellx1000\\intbl a\\cell} b\\cell\\row"),
+       Doc("{\\trowd\\cellx1000 \\intbl\\itap1 a\\cell \\row }\\trowd\\cellx1000 \\intbl\\itap1  "
+           "b\\cell \\row ")},
+      {"table words in a skipped destination left out", Doc("{\\*\\unknown \\cell\\row}x"),
+       Doc("{\\*\\unknown }x")},
+  };
+  for (const TFormCase& c : cases) {
+    const TVerdict whole = VerdictOf(vcl::WineRichEditLimits(), c.Document, {});
+    EXPECT_EQ(NameOf(whole.Violation), std::string("accepted")) << c.Name;
+    EXPECT_EQ(whole.Canonical, c.Form) << c.Name;
+    for (size_t cut = 1; cut < c.Document.size(); ++cut)
+      EXPECT_EQ(VerdictOf(vcl::WineRichEditLimits(), c.Document, {cut}).Canonical, whole.Canonical)
+          << c.Name << ", split at " << cut;
+  }
+}
+
+// The documents through the guard into a real control: under Wine each loads, and shows
+// the text of the cells as a reader of the format reads them, where the bare engine crashes or
+// drops some of it.
+TEST(RtfTableWriter, TablesOutOfStepLoadAndShowTheirCells) {
+  const std::optional<bool> loads = OnWineLoads(true);
+  ExpectLoads({
+      {"three cells, two \\cellx",
+       Doc("\\trowd\\cellx1000\\cellx2000" + Repeat("\\intbl c\\cell", 3) + "\\row\\pard after"),
+       loads, L"c\tc\tc\t"},
+      {"a row end, text, a paragraph end", Doc("\\intbl a\\cell\\row x\\par"), loads, L"x"},
+      {"\\itap1 after the definitions",
+       "{\\rtf1\\trowd\\cellx1000\\itap1 a\\cell b\\cell c\\cell\\row}", loads, L"a\tb\tc\t"},
+      {"\\cellx without values at level 3",
+       "{\\rtf1\\cellx\\cellx\\itap3 \\nestcell\\nestrow\\cell \\cell \\cell}", loads, nullptr},
+      {"a row end, then a cell and \\u", "{\\rtf1\\row\\cellx\\par\\cell\\u\\cell}", loads,
+       nullptr},
+      {"a style sheet, then \\u65536 in a cell",
+       "{\\rtf{\\stylesheet{}}\\cellx29173 \\intbl {}{}\\cell \\u65536\\cell }", loads, nullptr},
+      {"cells at a nested level without a row", "{\\rtf1\\itap2\\cellx1000\\cell\\cell\\cell}",
+       loads, nullptr},
+      {"\\itap5 and cells", "{\\rtf\\itap5\\cellx\\cell\\cell\\cell}", loads, nullptr},
+      {"a row end at level 3", "{\\rtf1\\trowd\\cellx1500\\intbl one\\cell\\itap3 \\row}", loads,
+       L"one"},
+      {"\\u65 before \\cell", "{\\rtf1\\itap1\\cell\\u65 \\cell\\cellx}", loads, L"A"},
+      {"nested cells after \\pard", "{\\rtf1\\itap1\\cell\\pard\\nestcell\\nestcell\\cellx}", loads,
+       nullptr},
+      {"a row end at level 2, then a nested cell",
+       "{\\rtf1\\itap1\\cell\\itap2\\row\\nestcell\\cellx5}", loads, nullptr},
+      {"a cell, then text at level 2 and a paragraph end",
+       "{\\rtf1\\cellx4\\intbl o\\cell t\\itap2\\par}", loads, L"t"},
+      {"an object's result before definitions",
+       "{\\rtf1 \\trowd\\cellx1000 {\\object{\\result r}}{\\cellx2000\\cellx3000}x\\intbl a\\cell "
+       "b\\cell "
+       "c\\cell\\row}",
+       loads, nullptr},
+      {"a colour table without its semicolon after a row",
+       "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\intbl a\\cell "
+       "b\\cell\\row{{\\colortbl\\red1}x;}\\par}",
+       loads, L"a\tb\t"},
+      {"a row of two cells, then a paragraph end and text",
+       Doc("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\par after"), loads,
+       L"after"},
+      {"a row of 100 cells", Doc("\\trowd\\intbl " + Repeat("c\\cell ", 100) + "\\row"), loads,
+       nullptr},
+  });
+}
+
+// A level above the engine's deepest is written as the deepest: the engine's time grows with the
+// square of the level.
+TEST(RtfTableWriter, LevelsAboveTheDeepestAreTheDeepest) {
+  const TVerdict got = VerdictOf(vcl::WineRichEditLimits(),
+                                 "{\\rtf1 \\intbl\\itap100 a\\nestcell\\nestrow\\cell\\row}", {});
+  EXPECT_NE(got.Canonical.find("\\itap64 a\\nestcell"), std::string::npos) << got.Canonical;
+  EXPECT_EQ(got.Canonical.find("\\itap65"), std::string::npos) << got.Canonical;
 }
 
 }  // namespace

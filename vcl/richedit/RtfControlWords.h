@@ -32,6 +32,11 @@ enum class TRtfWord : uint8_t {
   Skipped,    // a destination whose group the engine skips whole
   OwnReader,  // a destination that the engine reads in a way of its own: pictures, objects, fields
   ReadAfterStar,  // a destination after \* that the engine reads as it reads the body
+  // Destinations whose readers read past their group's end where the document is not well
+  // formed, which the guard writes so that they cannot:
+  ColorTable,  // \colortbl: its last entry without a ";" swallows everything up to the next one
+  Object,      // \object: with a \result, the groups after the object are skipped
+  Result,      // \result: an object's shown form
 };
 
 // The word of that name (its letters, without the backslash); Other for any word that the guard

@@ -54,12 +54,13 @@ TRtfLimits NoRtfLimits() {
 // - Table rows: with N \cellx definitions (N >= 1) a row's cell N + 1 loads with its text
 //   dropped, and cell N + 2 crashes; a row without definitions takes any number. A row end
 //   followed by a paragraph end before anything goes into the new paragraph crashes the engine
-//   when it lays the text out (RtfTableRows.cpp).
+//   when it lays the text out.
 // - A row keeps at most 63 \cellx definitions: 64 cells load, 65 crash, whatever the
 //   definitions (70 \cellx and 70 cells crash too).
 // - Nested rows out of step with their levels crash the engine: "\itap1 nn\nestcell \itap2
 //   n\nestrow\cell\cellx3000\row" exhausts its stack, "\itap2\nestcell\itap3{\nestrow}{}
-//   \nestcell\cell\cellx\cellx" writes to address 40 (RtfTableRows.h says what is let through).
+//   \nestcell\cell\cellx\cellx" writes to address 40. The guard writes every row in a form of its
+//   own (RtfTableWriter.h).
 // - A paragraph in a table cell takes the engine a time that grows with the square of its length:
 //   20,000 characters 4 s, 40,000 16 s (outside a table 0.25 s), 50 paragraphs of 4096 in one cell
 //   11.6 s: each paragraph costs the square of its length. We allow 2048: 0.04 s each.

@@ -10,7 +10,7 @@
 #include "RtfCharacters.h"
 #include "RtfControlWords.h"
 #include "RtfHeaderTables.h"
-#include "RtfTableRows.h"
+#include "RtfTableWriter.h"
 
 namespace vcl {
 
@@ -34,7 +34,8 @@ TRtfGuard::TRtfGuard(const TRtfLimits& limits)
     : limits_(limits),
       word_(TRtfWord::Other),
       reader_(std::make_unique<THeaderTableReader>(limits.MaxNameBytes)),
-      rows_(limits.CanonicalForm ? std::make_unique<TTableRows>(limits.MaxTableNesting) : nullptr) {
+      writer_(limits.CanonicalForm ? std::make_unique<TRtfTableWriter>(limits.MaxTableNesting)
+                                   : nullptr) {
   // The \uc value that the engine keeps per stack level is followed only this deep.
   if (limits_.MaxGroupDepth == 0 || limits_.MaxGroupDepth > kTrackedLevels)
     if (limits_.CanonicalForm) limits_.MaxGroupDepth = kTrackedLevels;
@@ -85,6 +86,8 @@ bool TRtfGuard::Finish(std::string& out) {
       default:
         break;
     }
+    // A document cut short: the rows still open are written as they stand.
+    if (writer_ && violation_ == TRtfViolation::None && !stopped_) writer_->Finish(out);
   }
   scan_ = TScan::Text;
   token_.clear();
@@ -98,7 +101,11 @@ void TRtfGuard::Fail(TRtfViolation violation) {
 }
 
 void TRtfGuard::Emit(std::string_view bytes) {
-  if (limits_.CanonicalForm && out_) out_->append(bytes);
+  if (!limits_.CanonicalForm || !out_) return;
+  if (writer_)
+    writer_->Write(bytes, *out_);
+  else
+    out_->append(bytes);
 }
 
 // A word of the guard's own, written where the document has none.
@@ -294,15 +301,15 @@ void TRtfGuard::ScanText(const uint8_t*& p, const uint8_t* end) {
         OnTab(AsText(p - 1, 1));
         break;
       default:
-        if (!reader_->Reading() && skipWindow_ == 0 && fallbackLeft_ == 0) {
+        if (!reader_->Reading() && fallbackLeft_ == 0 && colorTableDepth_ == 0) {
           const uint8_t* const start = p - 1;
           while (p < end && *p != '\\' && *p != '{' && *p != '}' && *p != '\r' && *p != '\n' &&
                  *p != '\0' && *p != '\t')
             ++p;
           if (dropDepth_ > 0) break;
           groupStart_ = false;
+          if (writer_ && Certain()) writer_->Content(*out_);
           CountText(start, p);
-          if (rows_ && Certain()) rows_->Content();
           Emit(AsText(start, static_cast<size_t>(p - start)));
         } else {
           OnTextByte(c, AsText(p - 1, 1), false);
@@ -329,6 +336,13 @@ void TRtfGuard::EndControlWord(bool delimiterTaken) {
 
 // The guard's form of the word: as it stands, or with a parameter too long written as its value.
 void TRtfGuard::WriteControlWord(bool hasParameter) {
+  // \uN after \uc0: the engine skips nothing after it, whatever follows.
+  // Written with its delimiter: a space after the fallback left out must stay text.
+  if (word_ == TRtfWord::U) {
+    rewrites_ |= kRewroteUnicode;
+    Emit("\\uc0");
+    if (token_.back() != ' ') token_ += ' ';
+  }
   if (hasParameter && limits_.MaxParameterDigits != 0 && digits_ > limits_.MaxParameterDigits) {
     const bool delimited = token_.back() == ' ';
     token_.resize(lettersEnd_);
@@ -350,10 +364,10 @@ void TRtfGuard::ActOnControlWord() {
                                             : THeaderTableReader::TToken::Word;
     if (!ReadByTable(token)) return;
   }
-  skipWindow_ = 0;  // a control word ends the \uN skip, and is read as usual
-  fallbackLeft_ = 0;
+  fallbackLeft_ = 0;  // a control word ends the \uN fallback, and is read as usual
   counter_.EndDoubleByte();
   counter_.ControlWord();
+  if (colorTableDepth_ != 0 && word_ != TRtfWord::ColorTable) colorEntryOpen_ = true;
   const bool afterStar = starPending_;
   starPending_ = false;
   if (afterStar && word_ != TRtfWord::ReadAfterStar) MarkGroupHidden();
@@ -361,15 +375,18 @@ void TRtfGuard::ActOnControlWord() {
   switch (word_) {
     case TRtfWord::U:
       // \uN is a signed 16-bit value: a negative N stands for N + 65536.
+      if (writer_ && read) writer_->Content(*out_);
       CountCharacter(ScriptOf(static_cast<wchar_t>(static_cast<uint16_t>(
           negative_ ? 65536 - static_cast<uint32_t>(magnitude_ & 0xFFFF) : magnitude_))));
-      if (rows_ && read) rows_->Content();
       break;
     case TRtfWord::Uc:
-      // A missing or negative count is taken as the longest skip: the safe side.
-      unicodeSkip_ = hasParameter && !negative_
-                         ? static_cast<uint32_t>(std::min<uint64_t>(magnitude_, UINT32_MAX - 1))
-                         : UINT32_MAX;
+      // The count modulo 2^32, as the engine takes it ("\uc4294967297" is \uc1); a negative or
+      // missing one skips nothing. The engine is given \uc0 in its place, and never skips: the
+      // guard leaves the fallback out itself (below).
+      unicodeSkip_ = hasParameter ? static_cast<uint32_t>(std::max(parameter, 0)) : 0;
+      rewrites_ |= kRewroteUnicode;
+      token_ = token_.back() == ' ' ? "\\uc0 " : "\\uc0";
+      digits_ = 0;
       break;
     case TRtfWord::Bin:
       if (!limits_.BinaryPayloadIsRtf && hasParameter && !negative_ && magnitude_ > 0) {
@@ -394,8 +411,8 @@ void TRtfGuard::ActOnControlWord() {
       OnParagraphBreak(token_);
       return;
     case TRtfWord::Line:
+      if (writer_ && read) writer_->Content(*out_);
       counter_.Paragraphs(1);
-      if (rows_ && read) rows_->Content();
       break;
     case TRtfWord::Cell:
       counter_.Paragraphs(1);
@@ -406,162 +423,109 @@ void TRtfGuard::ActOnControlWord() {
       EndParagraphIfRead();
       break;
     case TRtfWord::Tab:
+      if (writer_ && read) writer_->Content(*out_);
       CountTab();
-      if (rows_ && read) rows_->Content();
       break;
     case TRtfWord::Character:
+      if (writer_ && read) writer_->Content(*out_);
       CountCharacter(0);  // dashes, spaces, quotes and marks go with the text around them
-      if (rows_ && read) rows_->Content();
+      break;
+    case TRtfWord::Object:
+    case TRtfWord::Result:
+      // An object's group, and the \result group in it, are written as groups of the body: the
+      // engine shows an object as its result, and its reader of objects skips the groups after
+      // an object with a result and drops the token after them ("{\object{\result r}}{\cellx}"
+      // loses the definitions). Elsewhere each is what the engine makes of it.
+      if (ReadObjectAsBody()) {
+        CountFormatChange();
+        Emit(kInertWord);
+        return;
+      }
+      MarkGroupHidden(word_ == TRtfWord::Object);
+      CountFormatChange();
+      break;
+    case TRtfWord::ColorTable:
+      // The colour table is written with each entry ended by its ";": the engine's reader of
+      // an entry left open reads on past the table's end, up to the next ";" of the body.
+      if (colorTableDepth_ == 0 && depth_ > 0) {
+        colorTableDepth_ = depth_;
+        colorEntryOpen_ = false;
+      }
+      MarkGroupHidden(true);
+      CountFormatChange();
       break;
     case TRtfWord::Skipped:
     case TRtfWord::OwnReader:
       MarkGroupHidden(word_ == TRtfWord::OwnReader);
       CountFormatChange();
       break;
-    case TRtfWord::Itap:
-      if (limits_.CanonicalForm && hasParameter && limits_.MaxTableNesting != 0 &&
-          parameter > static_cast<int32_t>(limits_.MaxTableNesting)) {
-        // Written as the deepest level: the engine's time grows with the square of it. What is
-        // above is the level as the engine takes it, modulo 2^32: "\itap2147483648" is a
-        // negative level to it, no table, and stays as it is.
-        rewrites_ |= kRewroteNesting;
-        const bool delimited = token_.back() == ' ';
-        token_ = "\\itap" + std::to_string(limits_.MaxTableNesting) + (delimited ? " " : "");
-        digits_ = 0;  // the form is written as it now stands
-        ActOnTableWord(true, static_cast<int32_t>(limits_.MaxTableNesting));
-        Emit(token_);
-        return;
-      }
-      CountFormatChange();
-      break;
     default:
       CountFormatChange();
       break;
   }
-  if (rows_) {
-    ActOnTableWord(hasParameter, parameter);
+  if (writer_ && ActOnTableWord(hasParameter, parameter)) {
     CheckCellParagraph();  // \intbl or \itapN may put the paragraph's text into a cell
-    if (violation_ != TRtfViolation::None) return;
+    return;                // the writer writes the tables' words
   }
+  if (writer_ && word_ == TRtfWord::ParagraphDefaults) writer_->Pard(read);
   WriteControlWord(hasParameter);
-  // The characters after \uN that the engine skips. With the count unknown they are counted as
-  // text.
-  if (word_ == TRtfWord::U) {
-    skipWindow_ = unicodeSkip_;
-    fallbackLeft_ = unicodeSkip_ == UINT32_MAX ? 0 : unicodeSkip_;
-  }
+  // The fallback characters after \uN, which the guard leaves out.
+  if (word_ == TRtfWord::U) fallbackLeft_ = unicodeSkip_;
 }
 
-// The words that build tables, as the engine's rows see them, and the definitions supplied for
-// cells that have none.
-void TRtfGuard::ActOnTableWord(bool hasParameter, int32_t parameter) {
-  // A destination that begins in the middle of a group may or may not make the engine skip the
-  // rest of it: table words there would leave its rows in a state that the guard cannot follow.
-  if (hiddenFrom_ != 0 && hiddenMidGroup_) {
-    switch (word_) {
-      case TRtfWord::InTable:
-      case TRtfWord::Itap:
-      case TRtfWord::RowDefinition:
-      case TRtfWord::CellX:
-      case TRtfWord::Cell:
-      case TRtfWord::Row:
-        Fail(TRtfViolation::TableRowsOutOfStep);
-        return;
-      default:
-        break;
-    }
+// The words that build tables go to the table writer, which writes its own form of the rows:
+// true for such a word, which is not written. Where the engine does not surely read the word (a
+// destination that it may skip), it is left out and the writer does not see it.
+bool TRtfGuard::ActOnTableWord(bool hasParameter, int32_t parameter) {
+  switch (word_) {
+    case TRtfWord::InTable:
+    case TRtfWord::Itap:
+    case TRtfWord::RowDefinition:
+    case TRtfWord::CellX:
+    case TRtfWord::Cell:
+    case TRtfWord::Row:
+      break;
+    default:
+      return false;
   }
-  const bool read = Certain();
+  rewrites_ |= kRewroteCells;
+  if (!Certain()) return true;
   const bool nested = wordStart_[0] == 'n';  // \nestcell, \nestrow
-  TTableRows::TSupply supply;
   switch (word_) {
     case TRtfWord::InTable:
       if (hasParameter && parameter == 0)
-        rows_->SetLevel(0, read);
+        writer_->SetLevel(0);
       else
-        rows_->InTable(read);
-      return;
-    case TRtfWord::Itap:
-      if (hasParameter && parameter >= 0) {
-        rows_->SetLevel(static_cast<uint32_t>(parameter), read);
-      } else if (hasParameter) {
-        // A negative level: the engine keeps the paragraph in its table ("\intbl\itap-2147483648"
-        // and a long text hang it as in a cell), so the level may stay what it was.
-        rows_->SetLevel(0, false);
-      } else {
-        rows_->SetLevel(0, false);  // whatever the engine takes for a missing level
-        rows_->SetLevel(1, false);
-      }
-      return;
-    case TRtfWord::ParagraphDefaults:
-      rows_->Pard(read);
-      return;
-    case TRtfWord::RowDefinition:
-      rows_->NewRowDefinition(read);
-      return;
-    case TRtfWord::CellX:
-      rows_->DefineCell(parameter, read);
-      return;
-    case TRtfWord::Cell:
-      if (!rows_->CellInStep(nested, read)) {
-        Fail(TRtfViolation::TableRowsOutOfStep);
-        return;
-      }
-      if (!rows_->CellFits(nested)) {
-        Fail(TRtfViolation::TooManyCells);
-        return;
-      }
-      supply = rows_->EndCell(nested, read);
-      if (read) rows_->Content();
+        writer_->EnterTable();
       break;
-    case TRtfWord::Row:
-      if (!rows_->RowInStep(nested, read)) {
-        Fail(TRtfViolation::TableRowsOutOfStep);
-        return;
-      }
-      if (!rows_->RowFits(nested)) {
-        Fail(TRtfViolation::TooManyCells);
-        return;
-      }
-      supply = rows_->EndRow(nested, read);
+    case TRtfWord::Itap:
+      // The level modulo 2^32, as the engine takes it; a negative one is none, and a missing one
+      // the first.
+      writer_->SetLevel(!hasParameter ? 1 : static_cast<uint32_t>(std::max(parameter, 0)));
+      break;
+    case TRtfWord::RowDefinition:
+      writer_->RowDefinition();
+      break;
+    case TRtfWord::CellX:
+      writer_->DefineCell(parameter);
+      break;
+    case TRtfWord::Cell:
+      writer_->EndCell(nested, *out_);
       break;
     default:
-      return;
+      writer_->EndRow(nested, *out_);
+      break;
   }
-  EmitSupply(supply);
+  return true;
 }
 
-void TRtfGuard::EmitSupply(const TTableRows::TSupply& supply) {
-  if (supply.Count == 0) return;
-  rewrites_ |= kRewroteCells;
-  for (uint32_t i = 0; i < supply.Count; ++i) {
-    const int64_t boundary =
-        std::clamp<int64_t>(supply.First + int64_t{i} * supply.Step, INT32_MIN, INT32_MAX);
-    EmitInserted("\\cellx" + std::to_string(boundary) + " ");
-  }
-}
-
-// \par, \sect, \page, or a backslash before a line end. Right after a row, with nothing yet in the
-// new paragraph, the engine would make a paragraph of a table row that it cannot lay out: the
-// paragraph is written out of the table, and the level that the document had is written again
-// after it.
+// \par, \sect, \page, or a backslash before a line end.
 void TRtfGuard::OnParagraphBreak(std::string_view form) {
   if (dropDepth_ > 0) return;
   counter_.Paragraphs(1);
   EndParagraphIfRead();
-  if (rows_) rows_->ParagraphEnd();
-  if (!rows_ || !rows_->ParagraphEndNeedsMending()) {
-    Emit(form);
-    return;
-  }
-  rewrites_ |= kRewroteRowParagraph;
-  EmitInserted("\\intbl0 ");
+  if (writer_ && Certain()) writer_->ParagraphEnd(*out_);
   Emit(form);
-  const uint32_t level = rows_->LevelGuess();
-  if (level == 1)
-    EmitInserted("\\intbl ");
-  else if (level >= 2)
-    EmitInserted("\\intbl\\itap" + std::to_string(level) + " ");
 }
 
 void TRtfGuard::OnOpen() {
@@ -571,7 +535,6 @@ void TRtfGuard::OnOpen() {
   }
   if (reader_->Reading() && !ReadByTable(THeaderTableReader::TToken::Open)) return;
   // A group that opens inside the \uN skip: the engine would count it twice.
-  if (skipWindow_ > 0) CloseSkip();
   starPending_ = false;
   fallbackLeft_ = 0;
   if (depth_ < std::size(savedUnicodeSkip_)) savedUnicodeSkip_[depth_] = unicodeSkip_;
@@ -583,6 +546,7 @@ void TRtfGuard::OnOpen() {
   }
   groupStart_ = true;
   Emit("{");
+  if (writer_) writer_->GroupOpened(depth_);
 }
 
 void TRtfGuard::OnClose() {
@@ -596,20 +560,23 @@ void TRtfGuard::OnClose() {
   // look at it for the document's end. A table in the document's own group ("{\rtf1\fonttbl
   // {\f0 A;}}") leaves the engine at level 0 reading on, until a brace closes a group there.
   const bool tableEnded = inTable && !reader_->Reading();
-  skipWindow_ = 0;
   fallbackLeft_ = 0;
   starPending_ = false;
   counter_.EndDoubleByte();
-  if (rows_ && depth_ == 1 && !tableEnded) {
-    // The document ends: the engine ends the rows left open, and needs their definitions as at
-    // a row end. Where it may not have read what the guard would supply them after, the
-    // document is refused.
-    TTableRows::TSupply supply;
-    if (!rows_->EndDocument(Certain(), supply)) {
-      Fail(TRtfViolation::TableRowsOutOfStep);
-      return;
+  if (colorTableDepth_ != 0 && depth_ == colorTableDepth_) {
+    if (colorEntryOpen_) {
+      rewrites_ |= kRewroteHeaderTable;
+      Emit(";");
     }
-    EmitSupply(supply);
+    colorTableDepth_ = 0;
+  }
+  if (objectDepth_ != 0 && depth_ == objectDepth_) objectDepth_ = 0;
+  if (writer_) {
+    // The rows that began in the group end with it; the document's end ends them all.
+    if (depth_ > 0)
+      writer_->GroupClosing(depth_, *out_);
+    else
+      writer_->Finish(*out_);
   }
   Emit("}");
   if (depth_ == 0) {
@@ -632,17 +599,19 @@ void TRtfGuard::OnClose() {
 // as text, or a space for a NUL. form is what is written for it.
 void TRtfGuard::OnTextByte(uint8_t value, std::string_view form, bool escaped) {
   if (dropDepth_ > 0) return;
+  // A fallback character of \uN: the engine, given \uc0, would show it.
+  if (fallbackLeft_ > 0) {
+    --fallbackLeft_;
+    return;
+  }
   if (reader_->Reading() && !ReadByTable(value == ';' ? THeaderTableReader::TToken::Semicolon
                                                       : THeaderTableReader::TToken::Text))
     return;
   starPending_ = false;
   groupStart_ = false;
-  if (skipWindow_ > 0 && skipWindow_ != UINT32_MAX) --skipWindow_;
-  if (fallbackLeft_ > 0)
-    --fallbackLeft_;
-  else
-    CountByte(value, escaped);
-  if (rows_ && Certain()) rows_->Content();
+  if (colorTableDepth_ != 0 && value == ';') colorEntryOpen_ = false;
+  if (writer_ && Certain()) writer_->Content(*out_);
+  CountByte(value, escaped);
   Emit(form);
 }
 
@@ -664,7 +633,6 @@ void TRtfGuard::OnSymbol(uint8_t c) {
   const auto token =
       c == '*' ? THeaderTableReader::TToken::Star : THeaderTableReader::TToken::Symbol;
   if (reader_->Reading() && !ReadByTable(token)) return;
-  skipWindow_ = 0;
   fallbackLeft_ = 0;
   counter_.EndDoubleByte();
   if (c == '*') {
@@ -680,8 +648,8 @@ void TRtfGuard::OnSymbol(uint8_t c) {
     return;
   }
   if (c == '~' || c == '-' || c == '_') {
+    if (writer_ && Certain()) writer_->Content(*out_);
     CountCharacter(ScriptOf(c == '~' ? 0xA0 : c == '-' ? 0xAD : 0x2011));
-    if (rows_ && Certain()) rows_->Content();
   }
   Emit(token_);
 }
@@ -690,20 +658,12 @@ void TRtfGuard::OnSymbol(uint8_t c) {
 void TRtfGuard::OnTab(std::string_view form) {
   if (dropDepth_ > 0) return;
   if (reader_->Reading() && !ReadByTable(THeaderTableReader::TToken::Word)) return;
-  skipWindow_ = 0;
   fallbackLeft_ = 0;
   starPending_ = false;
   groupStart_ = false;
+  if (writer_ && Certain()) writer_->Content(*out_);
   CountTab();
-  if (rows_ && Certain()) rows_->Content();
   Emit(form);
-}
-
-// Ends the \uN skip before a group, with a word that the engine reads as nothing.
-void TRtfGuard::CloseSkip() {
-  rewrites_ |= kRewroteSkip;
-  EmitInserted(kInertWord);
-  skipWindow_ = 0;
 }
 
 // What the reader of the font table or style sheet does with the token: true when it is written.
@@ -731,13 +691,10 @@ bool TRtfGuard::ReadByTable(THeaderTableReader::TToken token) {
         StartDrop();
         return false;
       case THeaderTableReader::TAction::SemicolonFirst:
-        // Inside a \uN skip the engine would take the semicolon for a skipped character.
-        if (skipWindow_ > 0) CloseSkip();
         Emit(";");
         break;
       case THeaderTableReader::TAction::WordFirst:
         EmitInserted(kInertWord);
-        skipWindow_ = 0;
         break;
       default:
         return true;
@@ -749,6 +706,20 @@ bool TRtfGuard::ReadByTable(THeaderTableReader::TToken token) {
 // A group that the table has no place for: nothing of it is written.
 void TRtfGuard::StartDrop() {
   dropDepth_ = 1;
+}
+
+// An \object that begins its group in the body, or the \result that begins a group right inside
+// one: the engine is given the group as a group of the body.
+bool TRtfGuard::ReadObjectAsBody() {
+  if (!Certain() || !wordAtGroupStart_) return false;
+  if (word_ == TRtfWord::Object) {
+    if (objectDepth_ != 0) return false;
+    objectDepth_ = depth_;
+  } else if (objectDepth_ == 0 || depth_ != objectDepth_ + 1) {
+    return false;
+  }
+  rewrites_ |= kRewroteObject;
+  return true;
 }
 
 bool TRtfGuard::Certain() const {
@@ -784,7 +755,7 @@ void TRtfGuard::CountCharacter(uint16_t script) {
 
 // The engine's time to lay out a paragraph in a table cell grows with the square of its length.
 void TRtfGuard::CheckCellParagraph() {
-  if (limits_.MaxCellParagraph != 0 && rows_ && rows_->MayBeInTable() &&
+  if (limits_.MaxCellParagraph != 0 && writer_ && writer_->InTable() &&
       counter_.ParagraphCharacters() > limits_.MaxCellParagraph)
     Fail(TRtfViolation::CellTextTooLong);
 }

@@ -38,7 +38,7 @@
 #include "RtfControlWords.h"
 #include "RtfEngineLimits.h"
 #include "RtfHeaderTables.h"
-#include "RtfTableRows.h"
+#include "RtfTableWriter.h"
 
 namespace vcl {
 
@@ -71,10 +71,13 @@ enum TRtfRewrite : uint32_t {
   kRewroteCells = 1u << 7,          // \cellx supplied for cells beyond the row's definitions
   kRewroteRowParagraph = 1u << 8,   // an empty paragraph after a row kept out of the table
   kRewroteNesting = 1u << 9,        // \itapN above the limit written as the limit
+  kRewroteUnicode = 1u << 10,       // \ucN written as \uc0, the \uN fallback left out
+  kRewroteObject = 1u << 11,        // an object written as its result, in a group of the body
 };
 // The rewrites that keep the engine's reading of the document.
-inline constexpr uint32_t kRewritesKeepingTheReading =
-    kRewroteTextSymbol | kRewroteNulByte | kRewroteLongWord | kRewroteLongParameter;
+inline constexpr uint32_t kRewritesKeepingTheReading = kRewroteTextSymbol | kRewroteNulByte |
+                                                       kRewroteLongWord | kRewroteLongParameter |
+                                                       kRewroteUnicode;
 
 class TRtfGuard {
  public:
@@ -123,8 +126,7 @@ class TRtfGuard {
 
   void IdentifyWord();
   void ActOnControlWord();
-  void ActOnTableWord(bool hasParameter, int32_t parameter);
-  void EmitSupply(const TTableRows::TSupply& supply);
+  [[nodiscard]] bool ActOnTableWord(bool hasParameter, int32_t parameter);
   void WriteControlWord(bool hasParameter);
   void OnOpen();
   void OnClose();
@@ -132,10 +134,10 @@ class TRtfGuard {
   void OnSymbol(uint8_t c);
   void OnTab(std::string_view form);
   void OnParagraphBreak(std::string_view form);
-  void CloseSkip();
   [[nodiscard]] bool ReadByTable(THeaderTableReader::TToken token);
   void StartDrop();
   [[nodiscard]] bool Certain() const;
+  [[nodiscard]] bool ReadObjectAsBody();
   [[nodiscard]] bool CertainlyHidden() const;
   void EndParagraphIfRead();
   void MarkGroupHidden(bool textMayShow = false);
@@ -178,11 +180,14 @@ class TRtfGuard {
   bool wordAtGroupStart_ = false;   // the control word being acted on was its group's first
 
   uint32_t unicodeSkip_ = 1;  // \ucN in effect, as the engine restores it from its stack
-  uint32_t skipWindow_ = 0;   // characters after \uN that the engine may still be skipping
   uint32_t savedUnicodeSkip_[kTrackedLevels + 2] = {};
 
   std::unique_ptr<THeaderTableReader> reader_;
-  std::unique_ptr<TTableRows> rows_;
+  std::unique_ptr<TRtfTableWriter> writer_;
+
+  uint32_t objectDepth_ = 0;      // the group of an \object written as a group of the body; 0: none
+  uint32_t colorTableDepth_ = 0;  // the group of the colour table being read; 0: none
+  bool colorEntryOpen_ = false;   // an entry of it has begun and no ";" ended it
 
   bool ended_ = false;
   bool stopped_ = false;  // the engine stops reading at a malformed \': nothing more is written
