@@ -560,26 +560,26 @@ TEST(RtfGuard, WineLimits) {
            TRtfViolation::None, vcl::kRewroteCells},
           {"2049 characters in a cell",
            Doc("\\trowd\\cellx1000\\intbl " + Repeat("x", 2049) + "\\cell\\row"),
-           TRtfViolation::CellTextTooLong},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"40,000 characters in a cell",
            Doc("\\trowd\\cellx1000\\intbl " + Repeat("x", 40000) + "\\cell\\row"),
            TRtfViolation::CellTextTooLong},
           {"a paragraph's text that \\intbl puts into a cell",
-           Doc(Repeat("x", 3000) + "\\intbl\\cell\\row"), TRtfViolation::CellTextTooLong},
+           Doc(Repeat("x", 40000) + "\\intbl\\cell\\row"), TRtfViolation::CellTextTooLong},
           {"40,000 characters in cell paragraphs of 2000",
            Doc("\\trowd\\cellx1000\\intbl " + Repeat(Repeat("x", 2000) + "\\par ", 20) +
                "\\cell\\row"),
            TRtfViolation::None, vcl::kRewroteCells},
           {"40,000 characters outside a table", Doc(Repeat("x", 40000)), TRtfViolation::None},
           {"a paragraph that a \\par in a skipped header does not end, put into a cell",
-           Doc(Repeat("x", 3000) + "{\\header y\\par}\\pard\\intbl c\\cell\\row"),
+           Doc(Repeat("x", 40000) + "{\\header y\\par}\\pard\\intbl c\\cell\\row"),
            TRtfViolation::CellTextTooLong},
           {"a long skipped header before a cell",
-           Doc("{\\header " + Repeat("x", 3000) + "}\\trowd\\cellx1000\\intbl c\\cell\\row"),
+           Doc("{\\header " + Repeat("x", 40000) + "}\\trowd\\cellx1000\\intbl c\\cell\\row"),
            TRtfViolation::None, vcl::kRewroteCells},
           {"40,000 characters after \\intbl and a negative \\itap",
            Doc("\\pard\\intbl\\itap-2147483648 " + Repeat("x", 40000) + "\\cell\\row"),
-           TRtfViolation::None, vcl::kRewroteCells},
+           TRtfViolation::CellTextTooLong},
           // Documents like those that real programs write.
           {"WordPad-like", kWordPadLike, TRtfViolation::None, vcl::kRewroteUnicode},
           {"Word-like", kWordLike, TRtfViolation::None, vcl::kRewroteCells | vcl::kRewroteUnicode},
@@ -1098,26 +1098,26 @@ TEST(RtfTableWriter, RowsAreWrittenInOneForm) {
       {"a nested row, as word processors write it",
        Doc("\\trowd\\cellx4000\\pard\\intbl\\itap2 in\\nestcell{\\*\\nesttableprops\\trowd"
            "\\cellx2000\\nestrow}{\\nonesttables\\par}\\pard\\intbl out\\cell\\row\\pard"),
-       Doc("\\pard\\trowd\\cellx4000 \\intbl\\itap2 in\\nestcell "
-           "{\\*\\nesttableprops\\intbl\\itap2 "
+       Doc("\\pard \\trowd\\cellx4000 \\intbl\\itap2 in\\nestcell "
+           "{\\*\\nesttableprops \\intbl\\itap2 "
            "{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}}{\\nonesttables\\par}"
-           "\\pard\\intbl\\itap1 "
+           "\\pard \\intbl\\itap1 "
            "out\\cell \\row \\pard")},
       // out of step: the reproducers
       {"\\itap1 after the definitions",
        "{\\rtf1\\trowd\\cellx1000\\itap1 a\\cell b\\cell c\\cell\\row}",
-       "{\\rtf1\\trowd\\cellx1000\\cellx2000\\cellx3000 \\intbl\\itap1 a\\cell b\\cell c\\cell "
+       "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\cellx3000 \\intbl\\itap1 a\\cell b\\cell c\\cell "
        "\\row }"},
       {"cells at a nested level without a row", "{\\rtf1\\itap2\\cellx1000\\cell\\cell\\cell}",
-       "{\\rtf1\\trowd\\cellx1000\\cellx2000\\cellx3000 \\intbl\\itap1 \\cell \\cell \\cell \\row "
+       "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\cellx3000 \\intbl\\itap1 \\cell \\cell \\cell \\row "
        "}"},
       {"a row end at level 3 after a first-level cell",
        "{\\rtf1\\trowd\\cellx1500\\intbl one\\cell\\itap3 \\row}",
-       "{\\rtf1\\trowd\\cellx1500 \\intbl\\itap1 one\\cell \\row }"},
+       "{\\rtf1 \\trowd\\cellx1500 \\intbl\\itap1 one\\cell \\row }"},
       {"\\u65 before \\cell", "{\\rtf1\\itap1\\cell\\u65 \\cell\\cellx}",
-       "{\\rtf1\\trowd\\cellx0\\cellx1000 \\intbl\\itap1 \\cell \\uc0\\u65 \\cell \\row }"},
+       "{\\rtf1 \\trowd\\cellx0\\cellx1000 \\intbl\\itap1 \\cell \\uc0\\u65 \\cell \\row }"},
       {"a row end and text at level 0 are out of any row",
-       "{\\rtf1\\row\\cellx\\par\\cell\\u\\cell}", "{\\rtf1\\par\\uc0\\u }"},
+       "{\\rtf1\\row\\cellx\\par\\cell\\u\\cell}", "{\\rtf1 \\par \\uc0\\u }"},
       {"a row end, a paragraph end and text in the table",
        Doc("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\par after"),
        Doc(row + "\\itap0\\intbl0 \\par \\trowd\\cellx1000\\cellx2000 \\intbl\\itap1 after\\cell "
@@ -1195,6 +1195,86 @@ TEST(RtfTableWriter, LevelsAboveTheDeepestAreTheDeepest) {
                                  "{\\rtf1 \\intbl\\itap100 a\\nestcell\\nestrow\\cell\\row}", {});
   EXPECT_NE(got.Canonical.find("\\itap64 a\\nestcell"), std::string::npos) << got.Canonical;
   EXPECT_EQ(got.Canonical.find("\\itap65"), std::string::npos) << got.Canonical;
+}
+
+// ---- readers of the engine, read as it reads them ----
+
+// Destinations whose readers the engine reads otherwise than the format says, or past their end,
+// written so that each ends at its own closing brace; parameters taken modulo 2^32.
+TEST(RtfReaders, EachEndsAtItsOwnBrace) {
+  struct TReaderCase {
+    const char* Name;
+    std::string Document;
+    std::string Form;
+  };
+  const std::vector<TReaderCase> cases = {
+      // an object is shown as its result, in groups of the body
+      {"an object with its result", "{\\rtf1 {\\object\\objemb{\\result r}}{x}}",
+       "{\\rtf1 {\\inert \\objemb{\\inert r}}{x}}"},
+      {"a result out of any object stays a destination", "{\\rtf1 {\\result r}x}",
+       "{\\rtf1 {\\result r}x}"},
+      {"an object after \\* stays a destination", "{\\rtf1 {\\*\\object{\\result r}}x}",
+       "{\\rtf1 {\\*\\object{\\result r}}x}"},
+      // a colour table's last entry gets its semicolon
+      {"a colour table without its last semicolon", "{\\rtf1 {\\colortbl;\\red1\\green2}x;}",
+       "{\\rtf1 {\\colortbl;\\red1\\green2;}x;}"},
+      {"a colour table well formed", "{\\rtf1 {\\colortbl;\\red1;}x}",
+       "{\\rtf1 {\\colortbl;\\red1;}x}"},
+      // \ucN modulo 2^32, written as \uc0 with the fallback left out
+      {"\\uc4294967297 is \\uc1", "{\\rtf1\\uc4294967297 \\u1234 abc}",
+       "{\\rtf1\\uc0 \\uc0\\u1234 bc}"},
+      {"a negative \\uc skips nothing", "{\\rtf1\\uc-1 \\u1234 abc}",
+       "{\\rtf1\\uc0 \\uc0\\u1234 abc}"},
+      {"the fallback as \\'hh, then a space", "{\\rtf1\\u8364\\'80 x}", "{\\rtf1\\uc0\\u8364  x}"},
+  };
+  for (const TReaderCase& c : cases) {
+    const TVerdict got = VerdictOf(vcl::WineRichEditLimits(), c.Document, {});
+    EXPECT_EQ(NameOf(got.Violation), std::string("accepted")) << c.Name;
+    EXPECT_EQ(got.Canonical, c.Form) << c.Name;
+  }
+}
+
+// The layout time of table cells is bounded by the measured square of their paragraphs' lengths,
+// summed; text that the engine reads after \* counts, text of a destination that it skips not.
+TEST(RtfReaders, CellLayoutIsBoundedByItsMeasuredCost) {
+  const auto cell = [](const std::string& text) {
+    return Doc("\\trowd\\cellx1000\\intbl " + text + "\\cell\\row");
+  };
+  struct TCellCase {
+    const char* Name;
+    std::string Document;
+    TRtfViolation Expected;
+  };
+  const std::vector<TCellCase> cases = {
+      {"2049 characters in a cell", cell(Repeat("x", 2049)), TRtfViolation::None},
+      {"38,000 characters in a cell", cell(Repeat("x", 38000)), TRtfViolation::None},
+      {"40,000 characters in a cell", cell(Repeat("x", 40000)), TRtfViolation::CellTextTooLong},
+      {"150 paragraphs of 2047 in a cell", cell(Repeat(Repeat("x", 2047) + "\\par ", 150)),
+       TRtfViolation::None},
+      {"500 paragraphs of 2000 in a cell", cell(Repeat(Repeat("x", 2000) + "\\par ", 500)),
+       TRtfViolation::CellTextTooLong},
+      {"40,000 characters after \\*\\b, which the engine reads",
+       cell("{\\*\\b " + Repeat("x", 40000) + "}"), TRtfViolation::CellTextTooLong},
+      {"40,000 characters in a destination that the engine skips",
+       cell("{\\*\\unknowndestination " + Repeat("x", 40000) + "}"), TRtfViolation::None},
+      {"40,000 characters outside any table", Doc(Repeat("x", 40000) + "\\par"),
+       TRtfViolation::None},
+  };
+  for (const TCellCase& c : cases) {
+    const TVerdict got = VerdictOf(vcl::WineRichEditLimits(), c.Document, {});
+    EXPECT_EQ(NameOf(got.Violation), std::string(NameOf(c.Expected))) << c.Name;
+  }
+}
+
+// A \uc count of 2^32 + 1 skips one character, so the characters after it are counted for the
+// memory budget (it once counted nothing, and the budget let 7.8 MB of them through).
+TEST(RtfReaders, UnicodeSkipModulo32BitsKeepsTheCounts) {
+  const std::string doc =
+      "{\\rtf1\\uc4294967297 " + Repeat("\\par\\u1234 " + Repeat("a1", 50), 1000) + "}";
+  vcl::TRtfGuard guard(vcl::WineRichEditLimits());
+  std::string out;
+  ASSERT_TRUE(guard.Accept({reinterpret_cast<const uint8_t*>(doc.data()), doc.size()}, out));
+  EXPECT_EQ(guard.Counts().Characters, uint64_t{1000} * (1 + 99));
 }
 
 }  // namespace

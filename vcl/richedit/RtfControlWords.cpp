@@ -130,4 +130,35 @@ TRtfWord RtfWordOf(std::string_view name) {
   return found != std::end(kWords) && found->Name == name ? found->Word : TRtfWord::Other;
 }
 
+// Measured one by one on Wine's engine with "{\\*\\word x}y": for these it showed "xy", for 99
+// other destinations and words of the format "y". (\\intbl is not among them.)
+bool RtfEngineReadsAfterStar(std::string_view name) {
+  static constexpr std::string_view kRead[] = {
+      "ab",        "af",        "afs",       "ai",       "ansi",       "b",
+      "bin",       "blue",      "box",       "brdrb",    "brdrl",      "brdrr",
+      "brdrs",     "brdrt",     "brdrw",     "bullet",   "buptim",     "caps",
+      "cell",      "cellx",     "cf",        "clbrdrb",  "clbrdrl",    "clbrdrr",
+      "clbrdrt",   "creatim",   "cs",        "deff",     "dn",         "dptxbx",
+      "ds",        "dy",        "edmins",    "emdash",   "emfblip",    "emspace",
+      "endash",    "enspace",   "expnd",     "expndtw",  "f",          "fi",
+      "fs",        "green",     "highlight", "hr",       "hyphpar",    "i",
+      "id",        "itap",      "keep",      "keepn",    "kerning",    "lang",
+      "ldblquote", "li",        "line",      "lquote",   "ltrch",      "ltrmark",
+      "ltrpar",    "min",       "mo",        "nestcell", "nestrow",    "nesttableprops",
+      "nofchars",  "nofpages",  "nofwords",  "noline",   "nosupersub", "nowidctlpar",
+      "objemb",    "objh",      "objw",      "page",     "pagebb",     "par",
+      "pard",      "pich",      "pichgoal",  "picw",     "picwgoal",   "plain",
+      "printim",   "qc",        "qj",        "ql",       "qr",         "rdblquote",
+      "red",       "revtim",    "ri",        "row",      "rquote",     "rtf",
+      "rtlch",     "rtlmark",   "rtlpar",    "s",        "sa",         "sb",
+      "scaps",     "sect",      "sectd",     "shad",     "shppict",    "sl",
+      "slmult",    "strike",    "sub",       "super",    "tab",        "tb",
+      "tqc",       "tqdec",     "tqr",       "trgaph",   "trleft",     "trowd",
+      "trqc",      "trql",      "trrh",      "tx",       "uc",         "ul",
+      "uld",       "uldb",      "ulnone",    "ulw",      "up",         "v",
+      "wbitmap",   "wmetafile", "yr",        "zwj",      "zwnj",
+  };
+  return std::binary_search(std::begin(kRead), std::end(kRead), name);
+}
+
 }  // namespace vcl

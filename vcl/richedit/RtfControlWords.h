@@ -43,4 +43,8 @@ enum class TRtfWord : uint8_t {
 // does not act on.
 [[nodiscard]] TRtfWord RtfWordOf(std::string_view name);
 
+// Whether the engine reads a group that begins "{\\*\\name" as it reads the body, in place of
+// skipping it as the format says: it does for most of the words that it knows.
+[[nodiscard]] bool RtfEngineReadsAfterStar(std::string_view name);
+
 }  // namespace vcl

@@ -63,7 +63,10 @@ TRtfLimits NoRtfLimits() {
 //   own (RtfTableWriter.h).
 // - A paragraph in a table cell takes the engine a time that grows with the square of its length:
 //   20,000 characters 4 s, 40,000 16 s (outside a table 0.25 s), 50 paragraphs of 4096 in one cell
-//   11.6 s: each paragraph costs the square of its length. We allow 2048: 0.04 s each.
+//   11.6 s: each paragraph costs the square of its length, and the paragraphs of a document add
+//   up. On this machine under load, 20,000 took 7.8 s and 40,000 26.8 s. We allow the cells a sum
+//   of squares of 1.5e9 (one paragraph of 38,700 characters): at most 25 s on a machine as busy,
+//   under the 30 s that a window may stay unanswering.
 // - The engine stops at the closing brace of the document's outermost group: groups nested 100
 //   deep, a control word of 5000 letters or a font table with a name of 5000 bytes after it
 //   load, and nothing after it changes what is shown, so the guard hands over nothing after it.
@@ -74,7 +77,7 @@ TRtfLimits WineRichEditLimits() {
   limits.MaxGroupDepth = 32;
   limits.MaxNameBytes = 512;
   limits.MaxTableNesting = 64;
-  limits.MaxCellParagraph = 2048;
+  limits.MaxCellLayout = 1'500'000'000;
   limits.BinaryPayloadIsRtf = true;
   limits.RejectsCutShortAfterParsing = true;
   limits.CanonicalForm = true;

@@ -20,8 +20,9 @@ struct TRtfLimits {
   uint32_t MaxNameBytes = 0;
   // The highest table nesting level (\itapN).
   uint32_t MaxTableNesting = 0;
-  // The longest paragraph in a table cell, in characters.
-  uint32_t MaxCellParagraph = 0;
+  // The most time that the engine may take to lay out the paragraphs of table cells, as the sum
+  // of the squares of their lengths in characters.
+  uint64_t MaxCellLayout = 0;
   // The engine reads the payload of \binN as RTF instead of skipping N raw bytes, so the payload
   // is read like the rest of the document.
   bool BinaryPayloadIsRtf = false;

@@ -370,7 +370,11 @@ void TRtfGuard::ActOnControlWord() {
   if (colorTableDepth_ != 0 && word_ != TRtfWord::ColorTable) colorEntryOpen_ = true;
   const bool afterStar = starPending_;
   starPending_ = false;
-  if (afterStar && word_ != TRtfWord::ReadAfterStar) MarkGroupHidden();
+  // After \* the engine skips the group, but for the words that it knows, whose group it reads.
+  if (afterStar && word_ != TRtfWord::ReadAfterStar &&
+      !(letters_ <= sizeof wordStart_ &&
+        RtfEngineReadsAfterStar(std::string_view(wordStart_, letters_))))
+    MarkGroupHidden();
   const bool read = Certain();
   switch (word_) {
     case TRtfWord::U:
@@ -489,6 +493,7 @@ bool TRtfGuard::ActOnTableWord(bool hasParameter, int32_t parameter) {
       return false;
   }
   rewrites_ |= kRewroteCells;
+  writer_->Separate(*out_);
   if (!Certain()) return true;
   const bool nested = wordStart_[0] == 'n';  // \nestcell, \nestrow
   switch (word_) {
@@ -737,7 +742,15 @@ bool TRtfGuard::CertainlyHidden() const {
 // counts, and only a break that the engine certainly reads ends the paragraph (a \par inside a
 // skipped header does not end the paragraph that goes on after it, perhaps into a cell).
 void TRtfGuard::EndParagraphIfRead() {
-  if (Certain()) counter_.EndParagraph();
+  if (!Certain()) return;
+  if (writer_ && writer_->InTable()) cellLayout_ = CellLayoutWith(counter_.ParagraphCharacters());
+  counter_.EndParagraph();
+}
+
+// The cells' layout so far with a paragraph of n characters more; saturates.
+uint64_t TRtfGuard::CellLayoutWith(uint64_t n) const {
+  if (n >= (uint64_t{1} << 32)) return UINT64_MAX;
+  return n * n > UINT64_MAX - cellLayout_ ? UINT64_MAX : cellLayout_ + n * n;
 }
 
 // The rest of the current group may be skipped by the engine.
@@ -755,8 +768,8 @@ void TRtfGuard::CountCharacter(uint16_t script) {
 
 // The engine's time to lay out a paragraph in a table cell grows with the square of its length.
 void TRtfGuard::CheckCellParagraph() {
-  if (limits_.MaxCellParagraph != 0 && writer_ && writer_->InTable() &&
-      counter_.ParagraphCharacters() > limits_.MaxCellParagraph)
+  if (limits_.MaxCellLayout != 0 && writer_ && writer_->InTable() &&
+      CellLayoutWith(counter_.ParagraphCharacters()) > limits_.MaxCellLayout)
     Fail(TRtfViolation::CellTextTooLong);
 }
 

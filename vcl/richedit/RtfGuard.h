@@ -53,7 +53,7 @@ enum class TRtfViolation : uint8_t {
   TableNestingTooDeep,  // \itapN above the limit
   TableRowsOutOfStep,   // nested cells and rows that do not match their levels
   TooManyCells,         // a table row of more cells than the engine holds
-  CellTextTooLong,      // a paragraph in a table cell too long for the engine to lay out
+  CellTextTooLong,      // paragraphs in table cells that the engine would take too long to lay out
   BrokenHexEscape,      // \' without two hex digits, where the engine stops and fails the pass
 };
 
@@ -148,6 +148,7 @@ class TRtfGuard {
   void CountTab();
   void CountFormatChange();
   void CheckCellParagraph();
+  [[nodiscard]] uint64_t CellLayoutWith(uint64_t characters) const;
 
   TRtfLimits limits_;
   TRtfViolation violation_ = TRtfViolation::None;
@@ -192,6 +193,7 @@ class TRtfGuard {
   bool ended_ = false;
   bool stopped_ = false;  // the engine stops reading at a malformed \': nothing more is written
   TRtfContentCounter counter_;
+  uint64_t cellLayout_ = 0;    // the squares of the cell paragraphs' lengths, summed
   uint32_t fallbackLeft_ = 0;  // characters after \uN that the engine skips, as counted
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "RtfCharacters.h"
+
 namespace vcl {
 
 TRtfTableWriter::TRtfTableWriter(uint32_t maxNesting)
@@ -12,8 +14,16 @@ std::string& TRtfTableWriter::Sink(std::string& out) {
 }
 
 void TRtfTableWriter::Write(std::string_view bytes, std::string& out) {
+  if (bytes.empty()) return;
   Sink(out).append(bytes);
   if (!rows_.empty()) held_ += bytes.size();
+  // A control word that no delimiter ended: the next text would lengthen it.
+  wordOpen_ = bytes.size() >= 2 && bytes[0] == '\\' && IsRtfLetter(bytes[1]) &&
+              (IsRtfLetter(bytes.back()) || IsRtfDigit(bytes.back()));
+}
+
+void TRtfTableWriter::Separate(std::string& out) {
+  if (wordOpen_) Write(" ", out);
 }
 
 void TRtfTableWriter::SetLevel(uint32_t level) {
@@ -58,19 +68,23 @@ void TRtfTableWriter::Pard(bool read) {
 }
 
 // \cell ends the first level's cell, \nestcell the paragraph's level's; out of any table, either
-// is dropped.
+// is dropped. A paragraph that left the rows' level and ends in a cell end is a cell of the first
+// level's row still open, as the engine reads it: "\cell\pard x\cell" is a row of two cells.
 void TRtfTableWriter::EndCell(bool nested, std::string& out) {
-  if (level_ == 0) return;
+  if (level_ == 0 && rows_.empty()) return;
   const uint32_t level = nested && level_ >= 2 ? level_ : 1;
   rowJustEnded_ = false;
-  if (rows_.size() > level) CloseRowsAbove(level, false, out);
+  if (rows_.size() > level) CloseRowsAbove(level, true, out);
   OpenRows(level);
   WriteLevel(level, out);
   Write(level == 1 ? "\\cell " : "\\nestcell ", out);
   TRow& row = rows_.back();
   ++row.Cells;
   row.Pending = false;
+  contentSinceDrop_ = false;
   if (row.Cells == kMaxCells) CloseTop(out);
+  // The next paragraph, still out of the rows' level, starts here.
+  if (level_ < rows_.size()) droppedAt_ = rows_.back().Held.size();
 }
 
 // \row ends the first level's row, \nestrow the paragraph's level's; a row end with no row open
@@ -86,11 +100,17 @@ void TRtfTableWriter::EndRow(bool nested, std::string& out) {
   if (level >= 2) level_ = std::min(level_, level - 1);
 }
 
+// Text at a lower level than the rows open is held with them until its paragraph ends: a cell end
+// makes it a cell of theirs, a paragraph end ends them before it.
 void TRtfTableWriter::Content(std::string& out) {
   rowJustEnded_ = false;
-  if (level_ < rows_.size()) CloseRowsAbove(level_, true, out);
   OpenRows(level_);
-  if (!rows_.empty()) rows_.back().Pending = true;
+  if (level_ < rows_.size()) {
+    if (droppedAt_ == SIZE_MAX) droppedAt_ = rows_.back().Held.size();
+    contentSinceDrop_ = true;
+  } else if (!rows_.empty()) {
+    rows_.back().Pending = true;
+  }
   WriteLevel(level_, out);
   if (held_ > kHeldBound) CloseRowsAbove(0, false, out);
 }
@@ -99,6 +119,7 @@ void TRtfTableWriter::Content(std::string& out) {
 // the level is written again before the next text.
 void TRtfTableWriter::ParagraphEnd(std::string& out) {
   if (!rowJustEnded_) {
+    if (level_ < rows_.size()) CloseRowsAbove(level_, true, out);
     Content(out);
     return;
   }
@@ -140,13 +161,17 @@ void TRtfTableWriter::OpenRows(uint32_t level) {
 // point following the rows.
 void TRtfTableWriter::CloseRowsAbove(uint32_t level, bool atDrop, std::string& out) {
   if (rows_.size() <= level) return;
+  const bool content = contentSinceDrop_;
   std::string after;
   if (atDrop && droppedAt_ != SIZE_MAX && droppedAt_ <= rows_.back().Held.size()) {
     after = rows_.back().Held.substr(droppedAt_);
     rows_.back().Held.resize(droppedAt_);
+  } else if (content) {
+    rows_.back().Pending = true;  // the text stays in the row: its last cell
   }
   while (rows_.size() > level) CloseTop(out);
   Write(after, out);
+  if (content && !after.empty() && !rows_.empty()) rows_.back().Pending = true;
 }
 
 // Ends the innermost row: its cell left open ended, then the row written in the guard's form.
@@ -162,6 +187,7 @@ void TRtfTableWriter::CloseTop(std::string& out) {
   held_ = 0;
   for (const TRow& r : rows_) held_ += r.Held.size();
   droppedAt_ = SIZE_MAX;
+  contentSinceDrop_ = false;
   if (row.Cells == 0) {
     Write(row.Held, out);  // no cell: nothing of a table
     return;

@@ -53,6 +53,9 @@ class TRtfTableWriter {
 
   // The guard's form of everything else: into the row being held, or out.
   void Write(std::string_view bytes, std::string& out);
+  // A word of the document is left out: a control word before it that no delimiter ended gets
+  // one, so that the text after it stays text.
+  void Separate(std::string& out);
 
   // Words that the engine surely reads. The guard writes none of the table words itself.
   void SetLevel(uint32_t level);                // \itapN, \intbl0
@@ -107,7 +110,9 @@ class TRtfTableWriter {
   // Where the paragraph's level dropped below the open rows, in the innermost row's text: the
   // rows end there if text follows at the lower level. SIZE_MAX: it did not.
   size_t droppedAt_ = SIZE_MAX;
-  bool rowJustEnded_ = false;  // nothing went into the paragraph since a row end
+  bool contentSinceDrop_ = false;  // text since the level dropped
+  bool rowJustEnded_ = false;      // nothing went into the paragraph since a row end
+  bool wordOpen_ = false;          // the last thing written is a control word without delimiter
   bool wroteRows_ = false;
 };
 
