@@ -338,6 +338,20 @@ std::vector<HostileCase> HostileCases() {
                         "b\\cell\\row{{\\colortbl\\red1}x;}\\par}"),
        .Box = Box::None,
        .ShownPart = L"a\tb"},
+      // Documents that the engine would take minutes to lay out, or could not itemise: a failed
+      // load, made at run time.
+      {.Name = "OneLineOf200000Runs",
+       .Content = [] { return "{\\rtf1 " + Repeat("a1", 100'000) + "}"; },
+       .Shown = L""},
+      {.Name = "OneLineOf100000BoldSwitches",
+       .Content = [] { return "{\\rtf1 " + Repeat("\\b a\\b0 a", 100'000) + "}"; },
+       .Shown = L""},
+      {.Name = "HundredTenMegabytesOfNulBytes",
+       .Content = [] { return "hello " + Bytes(110'000'000, '\0'); },
+       .Shown = L""},
+      {.Name = "HundredTenMegabytesOfNulBytesInRtf",
+       .Content = [] { return "{\\rtf1 hello " + Bytes(110'000'000, '\0') + "}"; },
+       .Shown = L""},
       // Shapes that no rewriting keeps: shown as text.
       {.Name = "LongTextInATableCell",
        .Content =

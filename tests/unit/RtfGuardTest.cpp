@@ -1051,7 +1051,7 @@ TEST(RtfControlWords, EachWordIsWhatTheEngineMakesOfIt) {
       {"fonttbl", TRtfWord::FontTable},
       {"stylesheet", TRtfWord::StyleSheet},
       {"info", TRtfWord::OwnReader},
-      {"pict", TRtfWord::OwnReader},
+      {"pict", TRtfWord::Picture},
       {"object", TRtfWord::Object},
       {"footnote", TRtfWord::Skipped},
       {"fldinst", TRtfWord::Skipped},
@@ -1258,6 +1258,9 @@ TEST(RtfReaders, CellLayoutIsBoundedByItsMeasuredCost) {
       {"40,000 characters in a destination that the engine skips",
        cell("{\\*\\unknowndestination " + Repeat("x", 40000) + "}"), TRtfViolation::None},
       {"40,000 characters outside any table", Doc(Repeat("x", 40000) + "\\par"),
+       TRtfViolation::None},
+      {"a picture of 200,000 hex digits in a cell",
+       cell("{\\*\\shppict{\\pict\\pngblip " + Repeat("89504e47", 25000) + "}}"),
        TRtfViolation::None},
   };
   for (const TCellCase& c : cases) {

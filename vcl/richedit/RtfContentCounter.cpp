@@ -11,20 +11,26 @@ namespace vcl {
 void TRtfContentCounter::Character(uint16_t script, bool shown) {
   EndDoubleByte();
   ++counts_.Characters;
-  if (shown) ++paragraphCharacters_;
-  counts_.Runs += runs_.Add(script);
+  const uint64_t started = runs_.Add(script);
+  counts_.Runs += started;
+  if (shown) {
+    ++paragraphCharacters_;
+    layout_.Add(started, 1, counts_);
+  }
 }
 
 void TRtfContentCounter::Bytes(const uint8_t* from, const uint8_t* to, bool shown) {
   EndDoubleByte();
-  counts_.Characters += static_cast<uint64_t>(to - from);
-  if (shown) paragraphCharacters_ += static_cast<uint64_t>(to - from);
+  const auto characters = static_cast<uint64_t>(to - from);
+  counts_.Characters += characters;
+  if (shown) paragraphCharacters_ += characters;
   // Locals, which the bytes cannot alias, keep the loop out of memory.
   TRunTracker runs = runs_;
   uint64_t started = 0;
   for (; from < to; ++from) started += runs.Add(ScriptOfByte(*from));
   runs_ = runs;
   counts_.Runs += started;
+  if (shown) layout_.Add(started, characters, counts_);
 }
 
 void TRtfContentCounter::EscapedByte(uint8_t value, bool shown) {
@@ -52,9 +58,12 @@ void TRtfContentCounter::EndDoubleByte() {
 void TRtfContentCounter::Tab(bool shown) {
   EndDoubleByte();
   ++counts_.Characters;
-  if (shown) ++paragraphCharacters_;
   ++counts_.Runs;
   runs_.Break();
+  if (shown) {
+    ++paragraphCharacters_;
+    layout_.Add(1, 1, counts_);
+  }
 }
 
 void TRtfContentCounter::Paragraphs(uint64_t paragraphs) {

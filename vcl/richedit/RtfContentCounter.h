@@ -38,7 +38,10 @@ class TRtfContentCounter {
   // \ansicpgN: the code page of bytes above 127.
   void SetCodePage(uint32_t codePage);
   // A break that the engine certainly reads ends the body's paragraph.
-  void EndParagraph() { paragraphCharacters_ = 0; }
+  void EndParagraph() {
+    paragraphCharacters_ = 0;
+    layout_.EndParagraph(counts_);
+  }
 
   // The body's paragraph so far, at most, in characters.
   [[nodiscard]] uint64_t ParagraphCharacters() const { return paragraphCharacters_; }
@@ -49,6 +52,7 @@ class TRtfContentCounter {
 
   TContentCounts counts_;
   TRunTracker runs_;
+  TLayoutTracker layout_;
   uint64_t formatChangedAt_ = 0;  // bit n: the open group at depth n changed the format
   uint64_t paragraphCharacters_ = 0;
   uint32_t codePage_ = 1252;

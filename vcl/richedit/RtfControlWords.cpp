@@ -93,7 +93,7 @@ TRtfWord RtfWordOf(std::string_view name) {
       {"page", TRtfWord::Paragraph},
       {"par", TRtfWord::Paragraph},
       {"pard", TRtfWord::ParagraphDefaults},
-      {"pict", TRtfWord::OwnReader},
+      {"pict", TRtfWord::Picture},
       {"pn", TRtfWord::Skipped},
       {"pnseclvl", TRtfWord::Skipped},
       {"pntext", TRtfWord::Skipped},

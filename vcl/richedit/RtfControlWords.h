@@ -37,6 +37,7 @@ enum class TRtfWord : uint8_t {
   ColorTable,  // \colortbl: its last entry without a ";" swallows everything up to the next one
   Object,      // \object: with a \result, the groups after the object are skipped
   Result,      // \result: an object's shown form
+  Picture,     // \pict: read by a reader of its own; its data is never text
 };
 
 // The word of that name (its letters, without the backslash); Other for any word that the guard

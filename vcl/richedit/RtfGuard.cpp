@@ -458,6 +458,7 @@ void TRtfGuard::ActOnControlWord() {
       MarkGroupHidden(true);
       CountFormatChange();
       break;
+    case TRtfWord::Picture:  // hex or binary data, no text of the paragraph
     case TRtfWord::Skipped:
     case TRtfWord::OwnReader:
       MarkGroupHidden(word_ == TRtfWord::OwnReader);
