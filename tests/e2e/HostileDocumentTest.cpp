@@ -338,6 +338,21 @@ std::vector<HostileCase> HostileCases() {
                         "b\\cell\\row{{\\colortbl\\red1}x;}\\par}"),
        .Box = Box::None,
        .ShownPart = L"a\tb"},
+      // Pictures whose headers ask for more than their data holds (GDI reads past the buffer, a
+      // crash of the bare engine): left out, the text around them shown.
+      {.Name = "BitmapHeaderWithoutPixels",
+       .Content = Fixed(
+           "{\\rtf1 a{\\pict\\dibitmap0\\picw1500\\pich1500 "
+           "28000000dc050000dc05000001002000000000000000000000000000000000000000000000000000}b}"),
+       .Box = Box::None,
+       .Shown = L"ab"},
+      {.Name = "MetafileStretchDibitsWithoutBits",
+       .Content = Fixed("{\\rtf1 a{\\pict\\wmetafile8\\picw4000\\pich4000 "
+                        "0100090000032e000000000000000000000022000000430f2000cc00000000000000000000"
+                        "00000000000000000028000000a00f0000a00f000001002000000000000000000000000000"
+                        "000000000000000000000000030000000000}b}"),
+       .Box = Box::None,
+       .Shown = L"ab"},
       // Documents that the engine would take minutes to lay out, or could not itemise: a failed
       // load, made at run time.
       {.Name = "OneLineOf200000Runs",
@@ -346,6 +361,7 @@ std::vector<HostileCase> HostileCases() {
       {.Name = "OneLineOf100000BoldSwitches",
        .Content = [] { return "{\\rtf1 " + Repeat("\\b a\\b0 a", 100'000) + "}"; },
        .Shown = L""},
+      {.Name = "OneLineOf100000Tabs", .Content = [] { return Bytes(100'000, '\t'); }, .Shown = L""},
       {.Name = "HundredTenMegabytesOfNulBytes",
        .Content = [] { return "hello " + Bytes(110'000'000, '\0'); },
        .Shown = L""},

@@ -234,6 +234,8 @@ TEST(ContentCost, LayoutLimitsOfTheEngine) {
       {"a paragraph of 200,000 runs", {.Layout = 40'000'000'000}, false},
       {"a paragraph of 8 Mi characters", {.LongestParagraph = 8u << 20}, true},
       {"a paragraph of 110 MB of NUL bytes", {.LongestParagraph = 110'000'000}, false},
+      {"20,000 tabs in a paragraph", {.MostTabs = 20'000}, true},
+      {"40,000 tabs in a paragraph", {.MostTabs = 40'000}, false},
   };
   for (const TLimitCase& c : cases) EXPECT_EQ(costs.LaysOut(c.Counts), c.LaysOut) << c.Name;
 }

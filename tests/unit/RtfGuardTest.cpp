@@ -18,6 +18,7 @@
 #include "RichEditFixture.h"
 #include "RichEditStreamIn.h"
 #include "RtfControlWords.h"
+#include "RtfPictureCheck.h"
 #include "Streams.h"
 #include "TestPlatform.h"
 
@@ -1278,6 +1279,118 @@ TEST(RtfReaders, UnicodeSkipModulo32BitsKeepsTheCounts) {
   std::string out;
   ASSERT_TRUE(guard.Accept({reinterpret_cast<const uint8_t*>(doc.data()), doc.size()}, out));
   EXPECT_EQ(guard.Counts().Characters, uint64_t{1000} * (1 + 99));
+}
+
+// ---- pictures checked against their own headers ----
+
+// Little-endian fields, for the pictures below.
+std::string Le16(uint32_t v) {
+  return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)};
+}
+std::string Le32(uint32_t v) {
+  return Le16(v & 0xFFFF) + Le16(v >> 16);
+}
+// A BITMAPINFOHEADER of width x height x bits, uncompressed, then pixels bytes.
+std::string Bitmap(int32_t width, int32_t height, uint16_t bits, size_t pixels) {
+  return Le32(40) + Le32(static_cast<uint32_t>(width)) + Le32(static_cast<uint32_t>(height)) +
+         Le16(1) + Le16(bits) + Le32(0) + Le32(0) + Le32(0) + Le32(0) + Le32(0) + Le32(0) +
+         std::string(pixels, '\x7F');
+}
+// A metafile: its header, the records given, and META_EOF.
+std::string Metafile(const std::string& records) {
+  const std::string eof = Le32(3) + Le16(0);
+  return Le16(1) + Le16(9) + Le16(0x300) +
+         Le32(static_cast<uint32_t>((18 + records.size() + 6) / 2)) + Le16(0) + Le32(0) + Le16(0) +
+         records + eof;
+}
+// META_STRETCHDIB around a bitmap.
+std::string StretchDib(const std::string& bitmap) {
+  const std::string body = Le32(0xCC0020) + Le16(0) + std::string(16, '\0') + bitmap;
+  return Le32(static_cast<uint32_t>((6 + body.size() + 1) / 2)) + Le16(0x0F43) + body +
+         (body.size() % 2 ? std::string(1, '\0') : "");
+}
+
+TEST(RtfPictureCheck, HeadersAgainstTheirData) {
+  using vcl::TPictureKind;
+  struct TPictureCase {
+    const char* Name;
+    TPictureKind Kind;
+    std::string Data;
+    bool Holds;
+  };
+  const TPictureCase cases[] = {
+      // bitmaps
+      {"2 x 2 x 24 bits with its 16 bytes", TPictureKind::DeviceIndependentBitmap,
+       Bitmap(2, 2, 24, 16), true},
+      {"2 x 2 x 24 bits, a byte short", TPictureKind::DeviceIndependentBitmap, Bitmap(2, 2, 24, 15),
+       false},
+      {"1500 x 1500 x 32 bits and no pixels", TPictureKind::DeviceIndependentBitmap,
+       Bitmap(1500, 1500, 32, 0), false},
+      {"top-down, 2 x -2 x 8 bits with its palette", TPictureKind::DeviceIndependentBitmap,
+       Bitmap(2, -2, 8, 256 * 4 + 8), true},
+      {"8 bits without its palette", TPictureKind::DeviceIndependentBitmap, Bitmap(2, 2, 8, 8),
+       false},
+      {"a width of 0", TPictureKind::DeviceIndependentBitmap, Bitmap(0, 2, 24, 64), false},
+      {"a header shorter than it says", TPictureKind::DeviceIndependentBitmap, Le32(40) + "abc",
+       false},
+      // metafiles
+      {"a metafile of no records", TPictureKind::WindowsMetafile, Metafile(""), true},
+      {"StretchDIBits of 2 x 2 x 24 with its bits", TPictureKind::WindowsMetafile,
+       Metafile(StretchDib(Bitmap(2, 2, 24, 16))), true},
+      {"StretchDIBits of 4000 x 4000 x 32 without bits", TPictureKind::WindowsMetafile,
+       Metafile(StretchDib(Bitmap(4000, 4000, 32, 0))), false},
+      {"a record longer than the metafile", TPictureKind::WindowsMetafile,
+       Metafile(Le32(1000) + Le16(0x0201)), false},
+      {"not a metafile", TPictureKind::WindowsMetafile, "hello, world, not a metafile", false},
+      // formats whose decoders check themselves
+      {"PNG data", TPictureKind::Unchecked, "\x89PNG", true},
+  };
+  for (const TPictureCase& c : cases) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(c.Data.data());
+    EXPECT_EQ(vcl::PictureHoldsWhatItAsks(c.Kind, {bytes, c.Data.size()}), c.Holds) << c.Name;
+  }
+}
+
+// The guard leaves out a picture that asks for more than it holds, and keeps one that does not;
+// its group stays, empty.
+TEST(RtfPictureCheck, TheGuardLeavesOutAPictureThatAsksForMore) {
+  const auto hex = [](const std::string& data) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : data) {
+      out += kDigits[static_cast<uint8_t>(c) >> 4];
+      out += kDigits[static_cast<uint8_t>(c) & 15];
+    }
+    return out;
+  };
+  struct TGuardPictureCase {
+    const char* Name;
+    std::string Picture;
+    bool Kept;
+  };
+  const TGuardPictureCase cases[] = {
+      {"a bitmap with its pixels", "\\dibitmap0\\picw2\\pich2 " + hex(Bitmap(2, 2, 24, 16)), true},
+      {"a bitmap of 1500 x 1500 x 32 bits without pixels",
+       "\\dibitmap0\\picw1500\\pich1500 " + hex(Bitmap(1500, 1500, 32, 0)), false},
+      {"a metafile with StretchDIBits of 4000 x 4000 without bits",
+       "\\wmetafile8\\picw100\\pich100 " + hex(Metafile(StretchDib(Bitmap(4000, 4000, 32, 0)))),
+       false},
+      {"a metafile with its bits, split into lines",
+       "\\wmetafile8 " + hex(Metafile(StretchDib(Bitmap(2, 2, 24, 16)))).insert(20, "\r\n"), true},
+      {"a metafile given as \\bin", "\\wmetafile8\\bin4 abcd", false},
+      {"PNG data", "\\pngblip 89504e47", true},
+  };
+  for (const TGuardPictureCase& c : cases) {
+    const std::string doc = Doc("a{\\pict" + c.Picture + "}b");
+    const TVerdict whole = VerdictOf(vcl::WineRichEditLimits(), doc, {});
+    EXPECT_EQ(NameOf(whole.Violation), std::string("accepted")) << c.Name;
+    const bool kept = whole.Canonical.find("\\pict") != std::string::npos;
+    EXPECT_EQ(kept, c.Kept) << c.Name << ": " << whole.Canonical.substr(0, 200);
+    EXPECT_NE(whole.Canonical.find("a{"), std::string::npos) << c.Name;
+    for (size_t cut = 1; cut < doc.size(); cut += 7)
+      EXPECT_EQ(VerdictOf(vcl::WineRichEditLimits(), doc, {cut}).Canonical, whole.Canonical)
+          << c.Name << ", split at " << cut;
+  }
 }
 
 }  // namespace

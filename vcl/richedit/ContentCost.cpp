@@ -36,7 +36,8 @@ uint64_t TContentCosts::Of(const TContentCounts& counts) const {
 // program).
 // One paragraph of 400,000 letters loads in 0.55 s, of 16 Mi in 31.6 s, and 100 MB of NUL bytes
 // (spaces to the engine) in one paragraph crash its script itemisation: we allow 8 Mi
-// characters in a paragraph.
+// characters in a paragraph. Tabs are a cliff of their own: 20,000 in one paragraph load in 1.1 s,
+// 40,000 hang the engine for more than 120 s; we allow 20,000.
 TContentCosts WineRichEditCosts() {
   return {.PerCharacter = 26,
           .PerParagraph = 1690,
@@ -44,12 +45,14 @@ TContentCosts WineRichEditCosts() {
           .PerControlWord = 0,
           .PerGroup = 0,
           .MaxLayout = 20'000'000'000,
-          .MaxParagraph = uint64_t{8} << 20};
+          .MaxParagraph = uint64_t{8} << 20,
+          .MaxTabs = 20'000};
 }
 
 bool TContentCosts::LaysOut(const TContentCounts& counts) const {
   return (MaxLayout == 0 || counts.Layout <= MaxLayout) &&
-         (MaxParagraph == 0 || counts.LongestParagraph <= MaxParagraph);
+         (MaxParagraph == 0 || counts.LongestParagraph <= MaxParagraph) &&
+         (MaxTabs == 0 || counts.MostTabs <= MaxTabs);
 }
 
 void TLayoutTracker::Add(uint64_t runs, uint64_t characters, TContentCounts& counts) {
@@ -60,10 +63,16 @@ void TLayoutTracker::Add(uint64_t runs, uint64_t characters, TContentCounts& cou
   if (characters_ > counts.LongestParagraph) counts.LongestParagraph = characters_;
 }
 
+void TLayoutTracker::AddTab(TContentCounts& counts) {
+  Add(1, 1, counts);
+  if (++tabs_ > counts.MostTabs) counts.MostTabs = tabs_;
+}
+
 void TLayoutTracker::EndParagraph(const TContentCounts& counts) {
   closed_ = counts.Layout;
   runs_ = 0;
   characters_ = 0;
+  tabs_ = 0;
 }
 
 TContentCosts ContentCostsForThisEngine() {
@@ -122,7 +131,7 @@ void TPlainTextCounter::Count(std::wstring_view text) {
       ++counts_.Characters;
       ++counts_.Runs;
       runs_.Break();
-      layout_.Add(1, 1, counts_);
+      layout_.AddTab(counts_);
     } else if (unit != L'\n') {
       ++counts_.Characters;
       const uint64_t started = runs_.Add(ScriptOf(unit));

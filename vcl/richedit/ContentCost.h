@@ -20,6 +20,7 @@ struct TContentCounts {
   // shown, in characters, which the engine itemises whole.
   uint64_t Layout = 0;
   uint64_t LongestParagraph = 0;
+  uint64_t MostTabs = 0;  // in one paragraph shown
 
   friend bool operator==(const TContentCounts&, const TContentCounts&) = default;
 };
@@ -35,6 +36,7 @@ struct TContentCosts {
   // The most layout work, and the longest paragraph, that the engine is given; 0: no limit.
   uint64_t MaxLayout = 0;
   uint64_t MaxParagraph = 0;
+  uint64_t MaxTabs = 0;
 
   // False for an engine whose costs were never measured: it gets no budget.
   [[nodiscard]] bool Measured() const {
@@ -88,6 +90,8 @@ class TLayoutTracker {
  public:
   // A run shown in the paragraph, of characters more.
   void Add(uint64_t runs, uint64_t characters, TContentCounts& counts);
+  // A tab: a run and a character of its own.
+  void AddTab(TContentCounts& counts);
   // The paragraph ends: the next starts from nothing.
   void EndParagraph(const TContentCounts& counts);
 
@@ -95,6 +99,7 @@ class TLayoutTracker {
   uint64_t closed_ = 0;  // the layout of the paragraphs ended
   uint64_t runs_ = 0;    // of the paragraph so far
   uint64_t characters_ = 0;
+  uint64_t tabs_ = 0;
 };
 
 // Counts plain text as the engine builds it from UTF-16 handed over in pieces: CR, LF and CR LF

@@ -62,7 +62,7 @@ void TRtfContentCounter::Tab(bool shown) {
   runs_.Break();
   if (shown) {
     ++paragraphCharacters_;
-    layout_.Add(1, 1, counts_);
+    layout_.AddTab(counts_);
   }
 }
 

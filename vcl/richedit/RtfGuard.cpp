@@ -10,6 +10,7 @@
 #include "RtfCharacters.h"
 #include "RtfControlWords.h"
 #include "RtfHeaderTables.h"
+#include "RtfPictureCheck.h"
 #include "RtfTableWriter.h"
 
 namespace vcl {
@@ -86,7 +87,8 @@ bool TRtfGuard::Finish(std::string& out) {
       default:
         break;
     }
-    // A document cut short: the rows still open are written as they stand.
+    // A document cut short: the picture and the rows still open are written as they stand.
+    if (pictureDepth_ != 0) EndPicture();
     if (writer_ && violation_ == TRtfViolation::None && !stopped_) writer_->Finish(out);
   }
   scan_ = TScan::Text;
@@ -102,6 +104,10 @@ void TRtfGuard::Fail(TRtfViolation violation) {
 
 void TRtfGuard::Emit(std::string_view bytes) {
   if (!limits_.CanonicalForm || !out_) return;
+  if (pictureDepth_ != 0) {
+    HoldPicture(bytes);
+    return;
+  }
   if (writer_)
     writer_->Write(bytes, *out_);
   else
@@ -309,6 +315,7 @@ void TRtfGuard::ScanText(const uint8_t*& p, const uint8_t* end) {
           if (dropDepth_ > 0) break;
           groupStart_ = false;
           if (writer_ && Certain()) writer_->Content(*out_);
+          if (pictureDepth_ != 0 && depth_ == pictureDepth_) TakePictureData(start, p);
           CountText(start, p);
           Emit(AsText(start, static_cast<size_t>(p - start)));
         } else {
@@ -393,6 +400,7 @@ void TRtfGuard::ActOnControlWord() {
       digits_ = 0;
       break;
     case TRtfWord::Bin:
+      if (pictureDepth_ != 0) pictureUncheckable_ = true;  // raw bytes the guard does not decode
       if (!limits_.BinaryPayloadIsRtf && hasParameter && !negative_ && magnitude_ > 0) {
         binaryLeft_ = magnitude_;
         scan_ = TScan::Binary;
@@ -459,12 +467,20 @@ void TRtfGuard::ActOnControlWord() {
       CountFormatChange();
       break;
     case TRtfWord::Picture:  // hex or binary data, no text of the paragraph
+      if (limits_.CanonicalForm && pictureDepth_ == 0 && depth_ > 0) {
+        pictureDepth_ = depth_;
+        pictureKind_ = TPictureKind::Unchecked;
+        pictureUncheckable_ = false;
+        pictureNibble_ = -1;
+      }
+      [[fallthrough]];
     case TRtfWord::Skipped:
     case TRtfWord::OwnReader:
       MarkGroupHidden(word_ == TRtfWord::OwnReader);
       CountFormatChange();
       break;
     default:
+      if (pictureDepth_ != 0 && depth_ == pictureDepth_) NotePictureWord();
       CountFormatChange();
       break;
   }
@@ -494,7 +510,7 @@ bool TRtfGuard::ActOnTableWord(bool hasParameter, int32_t parameter) {
       return false;
   }
   rewrites_ |= kRewroteCells;
-  writer_->Separate(*out_);
+  if (pictureDepth_ == 0) writer_->Separate(*out_);
   if (!Certain()) return true;
   const bool nested = wordStart_[0] == 'n';  // \nestcell, \nestrow
   switch (word_) {
@@ -577,6 +593,7 @@ void TRtfGuard::OnClose() {
     colorTableDepth_ = 0;
   }
   if (objectDepth_ != 0 && depth_ == objectDepth_) objectDepth_ = 0;
+  if (pictureDepth_ != 0 && depth_ == pictureDepth_) EndPicture();
   if (writer_) {
     // The rows that began in the group end with it; the document's end ends them all.
     if (depth_ > 0)
@@ -616,6 +633,8 @@ void TRtfGuard::OnTextByte(uint8_t value, std::string_view form, bool escaped) {
   starPending_ = false;
   groupStart_ = false;
   if (colorTableDepth_ != 0 && value == ';') colorEntryOpen_ = false;
+  if (pictureDepth_ != 0 && depth_ == pictureDepth_ && !escaped)
+    TakePictureData(&value, &value + 1);
   if (writer_ && Certain()) writer_->Content(*out_);
   CountByte(value, escaped);
   Emit(form);
@@ -726,6 +745,66 @@ bool TRtfGuard::ReadObjectAsBody() {
   }
   rewrites_ |= kRewroteObject;
   return true;
+}
+
+// What the guard writes for a picture is held until the picture ends; past the bound, a picture
+// that needs no check goes out as it is, and one that does is left out.
+void TRtfGuard::HoldPicture(std::string_view bytes) {
+  if (pictureDiscard_) return;
+  pictureHeld_.append(bytes);
+  if (pictureHeld_.size() <= kPictureBound) return;
+  const std::string held = std::move(pictureHeld_);
+  pictureHeld_.clear();
+  pictureData_.clear();
+  if (pictureKind_ == TPictureKind::Unchecked && !pictureUncheckable_) {
+    pictureDepth_ = 0;  // written as it comes from now on
+    Emit(held);
+  } else {
+    rewrites_ |= kRewrotePicture;
+    pictureDiscard_ = true;
+  }
+}
+
+// The words of the picture's own group that say what its data is.
+void TRtfGuard::NotePictureWord() {
+  const std::string_view name(wordStart_, std::min<size_t>(letters_, sizeof wordStart_));
+  if (name == "dibitmap")
+    pictureKind_ = TPictureKind::DeviceIndependentBitmap;
+  else if (name == "wmetafile")
+    pictureKind_ = TPictureKind::WindowsMetafile;
+}
+
+// Hex digits of the picture's data, two to a byte; other bytes (line ends, spaces) between them.
+void TRtfGuard::TakePictureData(const uint8_t* from, const uint8_t* to) {
+  if (pictureKind_ == TPictureKind::Unchecked || pictureDiscard_) return;
+  for (; from < to; ++from) {
+    const int value = RtfHexValue(*from);
+    if (value < 0) continue;
+    if (pictureNibble_ < 0) {
+      pictureNibble_ = value;
+    } else {
+      pictureData_.push_back(static_cast<uint8_t>(pictureNibble_ << 4 | value));
+      pictureNibble_ = -1;
+    }
+  }
+}
+
+// The picture's group ends: written if its data holds what its headers ask for, else left out
+// (its group stays, empty).
+void TRtfGuard::EndPicture() {
+  const bool keep = !pictureDiscard_ &&
+                    (pictureKind_ == TPictureKind::Unchecked ||
+                     (!pictureUncheckable_ && PictureHoldsWhatItAsks(pictureKind_, pictureData_)));
+  std::string held = std::move(pictureHeld_);
+  pictureHeld_.clear();
+  pictureData_.clear();
+  pictureData_.shrink_to_fit();
+  pictureDepth_ = 0;
+  pictureDiscard_ = false;
+  if (keep)
+    Emit(held);
+  else
+    rewrites_ |= kRewrotePicture;
 }
 
 bool TRtfGuard::Certain() const {

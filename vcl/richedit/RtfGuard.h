@@ -32,12 +32,14 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "ContentCost.h"
 #include "RtfContentCounter.h"
 #include "RtfControlWords.h"
 #include "RtfEngineLimits.h"
 #include "RtfHeaderTables.h"
+#include "RtfPictureCheck.h"
 #include "RtfTableWriter.h"
 
 namespace vcl {
@@ -73,6 +75,7 @@ enum TRtfRewrite : uint32_t {
   kRewroteNesting = 1u << 9,        // \itapN above the limit written as the limit
   kRewroteUnicode = 1u << 10,       // \ucN written as \uc0, the \uN fallback left out
   kRewroteObject = 1u << 11,        // an object written as its result, in a group of the body
+  kRewrotePicture = 1u << 12,       // a picture that asks for more data than it holds left out
 };
 // The rewrites that keep the engine's reading of the document.
 inline constexpr uint32_t kRewritesKeepingTheReading = kRewroteTextSymbol | kRewroteNulByte |
@@ -138,6 +141,10 @@ class TRtfGuard {
   void StartDrop();
   [[nodiscard]] bool Certain() const;
   [[nodiscard]] bool ReadObjectAsBody();
+  void HoldPicture(std::string_view bytes);
+  void NotePictureWord();
+  void TakePictureData(const uint8_t* from, const uint8_t* to);
+  void EndPicture();
   [[nodiscard]] bool CertainlyHidden() const;
   void EndParagraphIfRead();
   void MarkGroupHidden(bool textMayShow = false);
@@ -189,6 +196,18 @@ class TRtfGuard {
   uint32_t objectDepth_ = 0;      // the group of an \object written as a group of the body; 0: none
   uint32_t colorTableDepth_ = 0;  // the group of the colour table being read; 0: none
   bool colorEntryOpen_ = false;   // an entry of it has begun and no ";" ended it
+
+  // A picture being read: what is written for it is held until its group ends, and its data
+  // decoded, to be checked against its own headers (RtfPictureCheck.h). At most kPictureBound
+  // bytes are held.
+  static constexpr size_t kPictureBound = size_t{64} << 20;
+  uint32_t pictureDepth_ = 0;  // its group; 0: none
+  TPictureKind pictureKind_ = TPictureKind::Unchecked;
+  bool pictureUncheckable_ = false;  // its data is \binN raw bytes
+  bool pictureDiscard_ = false;      // past the bound, and to be checked: left out
+  int pictureNibble_ = -1;
+  std::string pictureHeld_;
+  std::vector<uint8_t> pictureData_;
 
   bool ended_ = false;
   bool stopped_ = false;  // the engine stops reading at a malformed \': nothing more is written
