@@ -37,7 +37,8 @@ uint64_t TContentCosts::Of(const TContentCounts& counts) const {
 // One paragraph of 400,000 letters loads in 0.55 s, of 16 Mi in 31.6 s, and 100 MB of NUL bytes
 // (spaces to the engine) in one paragraph crash its script itemisation: we allow 8 Mi
 // characters in a paragraph. Tabs are a cliff of their own: 20,000 in one paragraph load in 1.1 s,
-// 40,000 hang the engine for more than 120 s; we allow 20,000.
+// 30,000 in 1.8 s, and 35,000 hang the engine for more than 60 s (40,000 for more than 120 s);
+// we allow 20,000.
 TContentCosts WineRichEditCosts() {
   return {.PerCharacter = 26,
           .PerParagraph = 1690,
