@@ -43,10 +43,6 @@ const char* NameOf(TRtfViolation v) {
       return "TableMalformed";
     case TRtfViolation::TableNestingTooDeep:
       return "TableNestingTooDeep";
-    case TRtfViolation::TableRowsOutOfStep:
-      return "TableRowsOutOfStep";
-    case TRtfViolation::TooManyCells:
-      return "TooManyCells";
     case TRtfViolation::BrokenHexEscape:
       return "BrokenHexEscape";
     case TRtfViolation::CellTextTooLong:
@@ -125,12 +121,9 @@ std::string RewritesOf(uint32_t bits) {
       {vcl::kRewroteNulByte, "NUL"},
       {vcl::kRewroteLongWord, "long word"},
       {vcl::kRewroteLongParameter, "long parameter"},
-      {vcl::kRewroteSkip, "skip"},
       {vcl::kRewroteName, "name"},
       {vcl::kRewroteHeaderTable, "header table"},
       {vcl::kRewroteCells, "cells"},
-      {vcl::kRewroteRowParagraph, "row paragraph"},
-      {vcl::kRewroteNesting, "nesting"},
       {vcl::kRewroteUnicode, "unicode"},
   };
   std::string names;

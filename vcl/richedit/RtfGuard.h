@@ -11,19 +11,21 @@
 // engine's token buffer as the word or the value that the engine would take. So the engine never
 // reads a byte that the guard read otherwise. Where the engine cannot survive what a document
 // says, the form written out is one that it survives, and says the same as far as it can: a font
-// or style name cut to a safe length, a font table or style sheet written well formed, a \uN skip
-// that ends before a group begins, a \cellx supplied for each cell beyond the row's definitions,
-// an empty paragraph right after a table row kept out of the table. Nothing after the document's
-// outermost group is handed over: the engine reads no further. What is left refused is what no
-// rewriting can keep: groups nested deeper than the engine's stack, nested table rows out of step
-// with their levels, a table row of more than 64 cells, and a paragraph in a table cell too long
-// for the engine to lay out.
+// or style name cut to a safe length, a font table or style sheet written well formed, \uN after
+// \uc0 with its fallback left out by the guard (so that the engine's skip can take nothing else),
+// an object as its result in groups of the body, a colour table's last entry ended, a picture
+// that asks for more data than it holds left out. No table word of the document reaches the
+// engine: the table writer (RtfTableWriter.h) writes every row in one form of its own. Nothing
+// after the document's outermost group is handed over: the engine reads no further. What is left
+// refused is what the engine was measured to fail on and no rewriting keeps: groups nested deeper
+// than its stack, a broken \' escape, and table cells whose layout would take it too long.
 //
 // An engine whose reading was never measured is handed the document's bytes as they are, and the
 // guard refuses only what breaks the limits that it is given.
 //
 // On the way the guard counts what the engine builds from the document (characters, paragraphs,
-// runs, control words, groups), which the stream-in's memory budget prices.
+// runs, control words, groups, the layout work of each paragraph), which the stream-in's memory
+// budget prices (RtfContentCounter.h).
 #pragma once
 
 #include <cstddef>
@@ -53,8 +55,6 @@ enum class TRtfViolation : uint8_t {
   NameTooLong,
   TableMalformed,       // a font table or style sheet that the engine would read past its end
   TableNestingTooDeep,  // \itapN above the limit
-  TableRowsOutOfStep,   // nested cells and rows that do not match their levels
-  TooManyCells,         // a table row of more cells than the engine holds
   CellTextTooLong,      // paragraphs in table cells that the engine would take too long to lay out
   BrokenHexEscape,      // \' without two hex digits, where the engine stops and fails the pass
 };
@@ -67,12 +67,9 @@ enum TRtfRewrite : uint32_t {
   kRewroteNulByte = 1u << 1,        // a NUL byte written as the space that the engine reads it as
   kRewroteLongWord = 1u << 2,       // a control word cut to the letter limit: unknown either way
   kRewroteLongParameter = 1u << 3,  // a parameter written as the 32-bit value the engine takes
-  kRewroteSkip = 1u << 4,           // a \uN skip ended before a group
   kRewroteName = 1u << 5,           // a font or style name cut to the limit
   kRewroteHeaderTable = 1u << 6,    // a font table or style sheet written well formed
-  kRewroteCells = 1u << 7,          // \cellx supplied for cells beyond the row's definitions
-  kRewroteRowParagraph = 1u << 8,   // an empty paragraph after a row kept out of the table
-  kRewroteNesting = 1u << 9,        // \itapN above the limit written as the limit
+  kRewroteCells = 1u << 7,          // table rows written in the guard's own form (RtfTableWriter.h)
   kRewroteUnicode = 1u << 10,       // \ucN written as \uc0, the \uN fallback left out
   kRewroteObject = 1u << 11,        // an object written as its result, in a group of the body
   kRewrotePicture = 1u << 12,       // a picture that asks for more data than it holds left out
