@@ -20,10 +20,6 @@ const char* ViolationName(vcl::TRtfViolation violation) {
       return "table malformed";
     case vcl::TRtfViolation::TableNestingTooDeep:
       return "table nesting too deep";
-    case vcl::TRtfViolation::TableRowsOutOfStep:
-      return "nested rows out of step";
-    case vcl::TRtfViolation::TooManyCells:
-      return "too many cells";
     case vcl::TRtfViolation::BrokenHexEscape:
       return "broken \\' escape";
     case vcl::TRtfViolation::CellTextTooLong:

@@ -190,4 +190,56 @@ TEST(ContentCost, EstimatesForTheBenchDocumentsAreNearWhatTheEngineTakes) {
   RemoveDirectoryW(root.c_str());
 }
 
+// ---- the layout work ----
+
+// The layout work is the sum over the paragraphs of the square of their runs; the longest
+// paragraph is counted in characters. Plain text and RTF (through the guard) alike.
+TEST(ContentCost, LayoutIsTheSquaresOfTheParagraphsRuns) {
+  struct TLayoutCase {
+    const char* Name;
+    std::wstring_view Plain;
+    std::string Rtf;
+    uint64_t Layout;
+    uint64_t Longest;
+  };
+  const TLayoutCase cases[] = {
+      {"one run", L"abc", "{\\rtf1 abc}", 1, 3},
+      {"four runs in one paragraph", L"a1a1", "{\\rtf1 a1a1}", 16, 4},
+      {"two paragraphs of two runs", L"a1\r\na1", "{\\rtf1 a1\\par a1}", 8, 2},
+      {"tabs are runs", L"a\t\tb", "{\\rtf1 a\\tab\\tab b}", 16, 4},
+      {"empty lines cost nothing", L"\r\n\r\n\r\n", "{\\rtf1 \\par\\par\\par}", 0, 0},
+  };
+  for (const TLayoutCase& c : cases) {
+    vcl::TPlainTextCounter plain;
+    plain.Count(c.Plain);
+    EXPECT_EQ(plain.Counts().Layout, c.Layout) << c.Name << ", plain";
+    EXPECT_EQ(plain.Counts().LongestParagraph, c.Longest) << c.Name << ", plain";
+    vcl::TRtfGuard guard(vcl::WineRichEditLimits());
+    std::string out;
+    ASSERT_TRUE(guard.Accept({reinterpret_cast<const uint8_t*>(c.Rtf.data()), c.Rtf.size()}, out));
+    EXPECT_EQ(guard.Counts().Layout, c.Layout) << c.Name << ", RTF";
+    EXPECT_EQ(guard.Counts().LongestParagraph, c.Longest) << c.Name << ", RTF";
+  }
+}
+
+// The engine's limits of layout: within them a document is laid out, beyond them refused.
+TEST(ContentCost, LayoutLimitsOfTheEngine) {
+  const vcl::TContentCosts costs = vcl::WineRichEditCosts();
+  struct TLimitCase {
+    const char* Name;
+    vcl::TContentCounts Counts;
+    bool LaysOut;
+  };
+  const TLimitCase cases[] = {
+      {"1.5 million empty lines", {.Paragraphs = 1'500'000}, true},
+      {"a paragraph of 100,000 runs", {.Layout = 10'000'000'000}, true},
+      {"a paragraph of 200,000 runs", {.Layout = 40'000'000'000}, false},
+      {"a paragraph of 8 Mi characters", {.LongestParagraph = 8u << 20}, true},
+      {"a paragraph of 110 MB of NUL bytes", {.LongestParagraph = 110'000'000}, false},
+      {"20,000 tabs in a paragraph", {.MostTabs = 20'000}, true},
+      {"40,000 tabs in a paragraph", {.MostTabs = 40'000}, false},
+  };
+  for (const TLimitCase& c : cases) EXPECT_EQ(costs.LaysOut(c.Counts), c.LaysOut) << c.Name;
+}
+
 }  // namespace

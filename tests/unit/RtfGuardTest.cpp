@@ -19,6 +19,8 @@
 #include "RichEditEngine.h"
 #include "RichEditFixture.h"
 #include "RichEditStreamIn.h"
+#include "RtfControlWords.h"
+#include "RtfPictureCheck.h"
 #include "Streams.h"
 #include "TestPlatform.h"
 
@@ -33,8 +35,6 @@ void PrintTo(TRtfViolation violation, std::ostream* out) {
       {TRtfViolation::NameTooLong, "NameTooLong"},
       {TRtfViolation::TableMalformed, "TableMalformed"},
       {TRtfViolation::TableNestingTooDeep, "TableNestingTooDeep"},
-      {TRtfViolation::TableRowsOutOfStep, "TableRowsOutOfStep"},
-      {TRtfViolation::TooManyCells, "TooManyCells"},
       {TRtfViolation::CellTextTooLong, "CellTextTooLong"},
       {TRtfViolation::BrokenHexEscape, "BrokenHexEscape"},
   };
@@ -111,12 +111,10 @@ std::string RewritesOf(uint32_t bits) {
       {vcl::kRewroteNulByte, "NUL"},
       {vcl::kRewroteLongWord, "long word"},
       {vcl::kRewroteLongParameter, "long parameter"},
-      {vcl::kRewroteSkip, "skip"},
       {vcl::kRewroteName, "name"},
       {vcl::kRewroteHeaderTable, "header table"},
       {vcl::kRewroteCells, "cells"},
-      {vcl::kRewroteRowParagraph, "row paragraph"},
-      {vcl::kRewroteNesting, "nesting"},
+      {vcl::kRewroteUnicode, "unicode"},
   };
   std::string names;
   for (const auto& [bit, name] : kNames)
@@ -261,29 +259,31 @@ TEST(RtfGuardWineLimits, TheDocumentEndsAtItsOutermostBrace) {
 
 // A group right after \uN, inside the \ucN skip, counts twice and closes once.
 TEST(RtfGuardWineLimits, GroupsInsideTheUnicodeSkip) {
-  ExpectVerdicts(
-      vcl::WineRichEditLimits(),
-      {
-          {"30 groups right after \\u", Doc(Repeat("\\u1234{x}", 30)), TRtfViolation::None,
-           vcl::kRewroteSkip},
-          {"31 groups right after \\u", Doc(Repeat("\\u1234{x}", 31)), TRtfViolation::None,
-           vcl::kRewroteSkip},
-          {"fallback character ends the skip", Doc(Repeat("\\u1234?{x}", 40)), TRtfViolation::None},
-          {"\\uc0 skips nothing", Doc("\\uc0 " + Repeat("\\u1234{x}", 40)), TRtfViolation::None},
-          {"control word ends the skip", Doc(Repeat("\\u1234\\b{x}", 40)), TRtfViolation::None},
-          {"CR LF are not characters for the skip", Doc(Repeat("\\u1234\r\n{x}", 31)),
-           TRtfViolation::None, vcl::kRewroteSkip},
-          {"\\uc2, one character skipped", Doc("\\uc2 " + Repeat("\\u1234 a{x}", 31)),
-           TRtfViolation::None, vcl::kRewroteSkip},
-          {"\\uc2, two characters skipped", Doc("\\uc2 " + Repeat("\\u1234 ab{x}", 40)),
-           TRtfViolation::None},
-          {"\\uc0 ends with its group", Doc("{\\uc0 x}" + Repeat("\\u1234{x}", 31)),
-           TRtfViolation::None, vcl::kRewroteSkip},
-          {"\\u nested 15 deep", Doc(Nest(15, "\\u1234{", "x")), TRtfViolation::None,
-           vcl::kRewroteSkip},
-          {"\\u nested 16 deep", Doc(Nest(16, "\\u1234{", "x")), TRtfViolation::None,
-           vcl::kRewroteSkip},
-      });
+  ExpectVerdicts(vcl::WineRichEditLimits(),
+                 {
+                     {"30 groups right after \\u", Doc(Repeat("\\u1234{x}", 30)),
+                      TRtfViolation::None, vcl::kRewroteUnicode},
+                     {"31 groups right after \\u", Doc(Repeat("\\u1234{x}", 31)),
+                      TRtfViolation::None, vcl::kRewroteUnicode},
+                     {"fallback character ends the skip", Doc(Repeat("\\u1234?{x}", 40)),
+                      TRtfViolation::None, vcl::kRewroteUnicode},
+                     {"\\uc0 skips nothing", Doc("\\uc0 " + Repeat("\\u1234{x}", 40)),
+                      TRtfViolation::None, vcl::kRewroteUnicode},
+                     {"control word ends the skip", Doc(Repeat("\\u1234\\b{x}", 40)),
+                      TRtfViolation::None, vcl::kRewroteUnicode},
+                     {"CR LF are not characters for the skip", Doc(Repeat("\\u1234\r\n{x}", 31)),
+                      TRtfViolation::None, vcl::kRewroteUnicode},
+                     {"\\uc2, one character skipped", Doc("\\uc2 " + Repeat("\\u1234 a{x}", 31)),
+                      TRtfViolation::None, vcl::kRewroteUnicode},
+                     {"\\uc2, two characters skipped", Doc("\\uc2 " + Repeat("\\u1234 ab{x}", 40)),
+                      TRtfViolation::None, vcl::kRewroteUnicode},
+                     {"\\uc0 ends with its group", Doc("{\\uc0 x}" + Repeat("\\u1234{x}", 31)),
+                      TRtfViolation::None, vcl::kRewroteUnicode},
+                     {"\\u nested 15 deep", Doc(Nest(15, "\\u1234{", "x")), TRtfViolation::None,
+                      vcl::kRewroteUnicode},
+                     {"\\u nested 16 deep", Doc(Nest(16, "\\u1234{", "x")), TRtfViolation::None,
+                      vcl::kRewroteUnicode},
+                 });
 }
 
 // The engine reads a \bin payload as RTF.
@@ -395,17 +395,17 @@ TEST(RtfGuardWineLimits, TableNesting) {
       vcl::WineRichEditLimits(),
       {
           {"\\itap64", Doc("\\pard\\intbl\\itap64 a\\nestcell\\nestrow\\cell\\row"),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"\\itap65", Doc("\\pard\\intbl\\itap65 a\\nestcell\\nestrow\\cell\\row"),
-           TRtfViolation::None, vcl::kRewroteNesting},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"\\itap2147483647", Doc("\\pard\\intbl\\itap2147483647 a\\cell\\row"),
-           TRtfViolation::None, vcl::kRewroteNesting},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"\\itap2147483648, a negative level to the engine",
            Doc("\\pard\\intbl\\itap2147483648 a\\cell\\pard\\intbl\\itap2 b\\nestcell{\\*"
                "\\nesttableprops\\trowd\\cellx1000\\nestrow}{\\nonesttables "
                "\\par}\\pard\\intbl\\itap1 "
                "\\cell\\trowd\\cellx3000\\cellx6000\\row"),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
       });
 }
 
@@ -432,8 +432,10 @@ TEST(RtfGuardWineLimits, ControlWordsAndParameters) {
            TRtfViolation::None},
           {"negative parameter beyond 32 bits", Doc("\\li-2147483649 x"), TRtfViolation::None},
           {"\\itap of 200 digits, -1 to the engine",
-           Doc("\\pard\\intbl\\itap" + Repeat("9", 200) + " a\\cell\\row"), TRtfViolation::None},
-          {"\\uc of 30 digits", Doc("\\uc" + Repeat("9", 30) + " \\u1234 x"), TRtfViolation::None},
+           Doc("\\pard\\intbl\\itap" + Repeat("9", 200) + " a\\cell\\row"), TRtfViolation::None,
+           vcl::kRewroteCells},
+          {"\\uc of 30 digits", Doc("\\uc" + Repeat("9", 30) + " \\u1234 x"), TRtfViolation::None,
+           vcl::kRewroteUnicode},
       });
 }
 
@@ -457,11 +459,11 @@ TEST(RtfGuardWineLimits, TextSymbols) {
            Doc(FontTable("{\\f0 " + Repeat(Repeat("A", 500) + "\\~\\-\\_\\|", 4) + ";}")),
            TRtfViolation::None},
           {"\\: inside a \\uc2 skip", "{\\rtf1\\ansi \\uc2" + Repeat("\\u1234\\:{x}", 40) + "}",
-           TRtfViolation::None, vcl::kRewroteTextSymbol | vcl::kRewroteSkip},
+           TRtfViolation::None, vcl::kRewroteTextSymbol | vcl::kRewroteUnicode},
           {"\\: inside a \\uc1 skip", Doc("\\uc1 " + Repeat("\\u1234\\:{x}", 40)),
-           TRtfViolation::None, vcl::kRewroteTextSymbol},
+           TRtfViolation::None, vcl::kRewroteTextSymbol | vcl::kRewroteUnicode},
           {"a tab after \\u0 under \\uc1", Doc(Repeat("\\uc1 \\u0\t{\\b y}", 40)),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteUnicode},
           {"a font entry closed by a brace, then text", "{\\rtf12\\fonttbl{\\f0 Taho}a;}}",
            TRtfViolation::None, vcl::kRewroteHeaderTable},
           {"font name of 513 bytes with \\'41 inside",
@@ -480,19 +482,21 @@ TEST(RtfGuardWineLimits, CellsBeyondTheDefinitions) {
            TRtfViolation::None, vcl::kRewroteCells},
           {"three cells, two \\cellx",
            Doc("\\trowd\\cellx1000\\cellx2000" + Repeat("\\intbl c\\cell", 3) + "\\row"),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"three cells, one \\cellx without a value", "{\\rtf\\cellx\\intbl\\cell\\cell\\cell}",
            TRtfViolation::None, vcl::kRewroteCells},
           {"a row without \\cellx takes any number of cells",
-           Doc("\\trowd" + Repeat("\\intbl c\\cell", 40) + "\\row"), TRtfViolation::None},
+           Doc("\\trowd" + Repeat("\\intbl c\\cell", 40) + "\\row"), TRtfViolation::None,
+           vcl::kRewroteCells},
           {"a row end right before a paragraph end", "{\\rtf1 \\intbl\\row\\par}",
-           TRtfViolation::None, vcl::kRewroteRowParagraph},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"a row of two cells, then a paragraph end",
            Doc("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\par"),
-           TRtfViolation::None, vcl::kRewroteRowParagraph},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"a row end, text, a paragraph end", Doc("\\intbl a\\cell\\row x\\par"),
-           TRtfViolation::None},
-          {"a row end, then \\pard", Doc("\\intbl a\\cell\\row\\pard\\par"), TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
+          {"a row end, then \\pard", Doc("\\intbl a\\cell\\row\\pard\\par"), TRtfViolation::None,
+           vcl::kRewroteCells},
       });
 }
 
@@ -503,27 +507,27 @@ TEST(RtfGuardWineLimits, NestedRowsOutOfStep) {
       {
           {"\\nestcell at level 1",
            "{\\rtf1 \\itap1 nn\\nestcell \\itap2 n\\nestrow\\cell\\cellx3000\\row }",
-           TRtfViolation::TableRowsOutOfStep},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"\\nestrow ending no cell of its level",
            "{\\rtf\\itap2\\nestcell\\itap3{\\nestrow}{}\\nestcell\\cell\\cellx\\cellx}",
-           TRtfViolation::TableRowsOutOfStep},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"\\cell while a nested row is open",
-           Doc("\\pard\\intbl\\itap2 a\\nestcell\\pard\\intbl b\\cell\\row"),
-           TRtfViolation::TableRowsOutOfStep},
+           Doc("\\pard\\intbl\\itap2 a\\nestcell\\pard\\intbl b\\cell\\row"), TRtfViolation::None,
+           vcl::kRewroteCells},
           {"\\nestcell in a destination the engine may skip",
-           Doc("\\pard\\intbl\\itap2 {\\*\\unknown a\\nestcell}"),
-           TRtfViolation::TableRowsOutOfStep},
+           Doc("\\pard\\intbl\\itap2 {\\*\\unknown a\\nestcell}"), TRtfViolation::None,
+           vcl::kRewroteCells},
           {"nested rows in step, two levels deep",
            Doc("\\pard\\intbl\\itap1 a\\cell\\pard\\intbl\\itap2 b\\nestcell\\pard\\intbl\\itap3 c"
                "\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}{\\nonesttables \\par}"
                "\\pard\\intbl\\itap2 \\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000"
                "\\nestrow}{\\nonesttables \\par}\\pard\\intbl\\itap1 \\cell\\trowd\\cellx3000"
                "\\cellx6000\\row\\pard after\\par"),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"the first level keeps its definitions for the next row",
            Doc("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row \\intbl c\\cell d\\cell "
                "e\\cell\\row"),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"but not after a row that held nested rows",
            Doc("\\pard\\intbl\\itap1 a\\cell\\pard\\intbl\\itap2 "
                "b\\nestcell{\\*\\nesttableprops\\trowd"
@@ -542,7 +546,7 @@ TEST(RtfGuardWineLimits, NestedRowsOutOfStep) {
                "{\\*\\nesttableprops\\trowd\\cellx500}\\pard\\intbl\\itap2 \\nestcell{\\*"
                "\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\pard\\intbl\\itap1 "
                "\\cell\\row"),
-           TRtfViolation::TableRowsOutOfStep},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"a paragraph out of the table in a row that has not ended is one of its cells",
            Doc("\\trowd" + Repeat("\\cellx1000", 6) + "\\pard\\intbl " + Repeat("c\\cell ", 5) +
                "\\pard text\\par \\trowd\\cellx1000\\cellx2000\\pard\\intbl c\\cell\\row"),
@@ -550,7 +554,7 @@ TEST(RtfGuardWineLimits, NestedRowsOutOfStep) {
           {"and needs no definition of its own where the row has one more",
            Doc("\\trowd" + Repeat("\\cellx1000", 6) + "\\pard\\intbl " + Repeat("c\\cell ", 5) +
                "\\pard text\\par \\intbl c\\cell\\row"),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"a row left open at the document's end, its definitions after its cells",
            Doc("\\intbl a\\cell b\\cell c\\cell d\\cell\\cellx1000"), TRtfViolation::None,
            vcl::kRewroteCells},
@@ -559,7 +563,7 @@ TEST(RtfGuardWineLimits, NestedRowsOutOfStep) {
                "\\trowd\\cellx1000\\nestrow}{\\nonesttables \\par}\\pard\\intbl\\itap1 "
                "\\cell\\trowd"
                "\\cellx3000\\fldrslt \\cellx6000\\row"),
-           TRtfViolation::TableRowsOutOfStep},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"a row end after a cell that holds a nested row and no \\cell ended",
            Doc("\\pard\\intbl\\itap1 a\\cell\\pard\\intbl\\itap2 "
                "b\\nestcell{\\*\\nesttableprops\\trowd"
@@ -569,10 +573,10 @@ TEST(RtfGuardWineLimits, NestedRowsOutOfStep) {
           {"table words after a destination begun in the middle of a group",
            Doc("\\trowd\\cellx1000\\intbl a\\cell{\\b\\cellx2000 \\itap2 \\fldrslt "
                "\\cellx3000\\row}"),
-           TRtfViolation::TableRowsOutOfStep},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"table words in a destination that begins its group",
            Doc("\\trowd\\cellx1000\\intbl a\\cell{\\fldrslt \\cellx3000\\row}b\\cell\\row"),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"\\cell out of any table while the row has cells",
            Doc("\\trowd\\cellx1500\\cellx3000\\pard\\intbl a\\cell b\\cell\\pard{\\b wide}\\cell "
                "last\\cell\\row"),
@@ -598,7 +602,7 @@ TEST(RtfGuardWineLimits, CellsInARow) {
           {"64 cells, 63 \\cellx",
            Doc("\\trowd" + Repeat("\\cellx100", 63) + "\\intbl " + Repeat("c\\cell ", 64) +
                "\\row"),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"64 cells, 62 \\cellx",
            Doc("\\trowd" + Repeat("\\cellx100", 62) + "\\intbl " + Repeat("c\\cell ", 64) +
                "\\row"),
@@ -606,9 +610,9 @@ TEST(RtfGuardWineLimits, CellsInARow) {
           {"65 cells, 64 \\cellx",
            Doc("\\trowd" + Repeat("\\cellx100", 64) + "\\intbl " + Repeat("c\\cell ", 65) +
                "\\row"),
-           TRtfViolation::TooManyCells},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"65 cells without \\cellx", Doc("\\trowd\\intbl " + Repeat("c\\cell ", 65) + "\\row"),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"\\cell ends the first level's cell, at a nested level too",
            Doc("\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\pard\\intbl\\itap2 "
                "inner\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}{\\nonesttables "
@@ -619,7 +623,7 @@ TEST(RtfGuardWineLimits, CellsInARow) {
            Doc("\\pard\\intbl\\itap1 a\\cell\\pard\\intbl\\itap2 " + Repeat("\\nestcell", 65) +
                "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\pard\\intbl\\itap1 "
                "\\cell\\row"),
-           TRtfViolation::TooManyCells},
+           TRtfViolation::None, vcl::kRewroteCells},
       });
 }
 
@@ -630,26 +634,26 @@ TEST(RtfGuardWineLimits, CellParagraphs) {
       {
           {"2048 characters in a cell",
            Doc("\\trowd\\cellx1000\\intbl " + Repeat("x", 2048) + "\\cell\\row"),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"2049 characters in a cell",
            Doc("\\trowd\\cellx1000\\intbl " + Repeat("x", 2049) + "\\cell\\row"),
-           TRtfViolation::CellTextTooLong},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"40,000 characters in a cell",
            Doc("\\trowd\\cellx1000\\intbl " + Repeat("x", 40000) + "\\cell\\row"),
            TRtfViolation::CellTextTooLong},
           {"a paragraph's text that \\intbl puts into a cell",
-           Doc(Repeat("x", 3000) + "\\intbl\\cell\\row"), TRtfViolation::CellTextTooLong},
+           Doc(Repeat("x", 40000) + "\\intbl\\cell\\row"), TRtfViolation::CellTextTooLong},
           {"40,000 characters in cell paragraphs of 2000",
            Doc("\\trowd\\cellx1000\\intbl " + Repeat(Repeat("x", 2000) + "\\par ", 20) +
                "\\cell\\row"),
-           TRtfViolation::None},
+           TRtfViolation::None, vcl::kRewroteCells},
           {"40,000 characters outside a table", Doc(Repeat("x", 40000)), TRtfViolation::None},
           {"a paragraph that a \\par in a skipped header does not end, put into a cell",
-           Doc(Repeat("x", 3000) + "{\\header y\\par}\\pard\\intbl c\\cell\\row"),
+           Doc(Repeat("x", 40000) + "{\\header y\\par}\\pard\\intbl c\\cell\\row"),
            TRtfViolation::CellTextTooLong},
           {"a long skipped header before a cell",
-           Doc("{\\header " + Repeat("x", 3000) + "}\\trowd\\cellx1000\\intbl c\\cell\\row"),
-           TRtfViolation::None},
+           Doc("{\\header " + Repeat("x", 40000) + "}\\trowd\\cellx1000\\intbl c\\cell\\row"),
+           TRtfViolation::None, vcl::kRewroteCells},
           {"40,000 characters after \\intbl and a negative \\itap",
            Doc("\\pard\\intbl\\itap-2147483648 " + Repeat("x", 40000) + "\\cell\\row"),
            TRtfViolation::CellTextTooLong},
@@ -658,13 +662,14 @@ TEST(RtfGuardWineLimits, CellParagraphs) {
 
 // Documents like those that real programs write.
 TEST(RtfGuardWineLimits, DocumentsOfRealPrograms) {
-  ExpectVerdicts(vcl::WineRichEditLimits(),
-                 {
-                     {"WordPad-like", kWordPadLike, TRtfViolation::None},
-                     {"Word-like", kWordLike, TRtfViolation::None},
-                     {"Japanese, code page 932", kJapanese, TRtfViolation::None},
-                     {"font table without entry groups", kFlatFontTable, TRtfViolation::None},
-                 });
+  ExpectVerdicts(
+      vcl::WineRichEditLimits(),
+      {
+          {"WordPad-like", kWordPadLike, TRtfViolation::None, vcl::kRewroteUnicode},
+          {"Word-like", kWordLike, TRtfViolation::None, vcl::kRewroteCells | vcl::kRewroteUnicode},
+          {"Japanese, code page 932", kJapanese, TRtfViolation::None, vcl::kRewroteUnicode},
+          {"font table without entry groups", kFlatFontTable, TRtfViolation::None},
+      });
 }
 
 // What the engine is given: the guard's form of the document, whole and in chunks of every size
@@ -681,8 +686,8 @@ TEST(RtfGuard, CanonicalFormSaysWhatTheEngineReads) {
       {"\\: as the text that the engine reads", "{\\rtf1 a\\:b}", "{\\rtf1 a:b}"},
       {"a NUL byte as the space that the engine reads", std::string("{\\rtf1 a\0b\\b\0c}", 15),
        "{\\rtf1 a b\\b c}"},
-      {"a \\uN skip ended before a group", "{\\rtf1\\uc2 \\u1234\\:{x}}",
-       "{\\rtf1\\uc2 \\u1234:\\inert {x}}"},
+      {"a \\uN fallback left out, after \\uc0 in place of \\ucN", "{\\rtf1\\uc2 \\u1234\\:{x}}",
+       "{\\rtf1\\uc0 \\uc0\\u1234 {x}}"},
       {"a parameter too long, as the 32-bit value that the engine takes",
        "{\\rtf1 \\fs" + Repeat("1", 300) + " x}", "{\\rtf1 \\fs-954437177 x}"},
       {"a control word too long, cut", "{\\rtf1 \\" + Repeat("a", 300) + " x}",
@@ -691,15 +696,18 @@ TEST(RtfGuard, CanonicalFormSaysWhatTheEngineReads) {
        "{\\rtf1{\\fonttbl{\\f0 " + Repeat("A", 512) + ";}}x}"},
       {"a style entry given its semicolon", "{\\rtf1{\\stylesheet{\\s1 Name}}x}",
        "{\\rtf1{\\stylesheet{\\s1 Name;}}x}"},
-      {"a definition for the cell beyond the one the engine takes without",
+      {"a row of four cells and two definitions, written with four before its cells",
        "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell c\\cell d\\cell\\row}",
-       "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell c\\cell d\\cellx3000 "
-       "\\cell\\row}"},
-      {"an empty paragraph after a row kept out of the table", "{\\rtf1 \\intbl\\row\\par}",
-       "{\\rtf1 \\intbl\\row\\intbl0 \\par\\intbl }"},
-      {"a nesting level above 64 as 64",
-       "{\\rtf1 \\intbl\\itap100 a\\nestcell\\nestrow\\cell\\row}",
-       "{\\rtf1 \\intbl\\itap64 a\\nestcell\\nestrow\\cell\\row}"},
+       "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\cellx3000\\cellx4000 \\intbl\\itap1 a\\cell b\\cell "
+       "c\\cell d\\cell \\row }"},
+      {"an empty paragraph after a row kept out of the table", "{\\rtf1 \\intbl a\\cell\\row\\par}",
+       "{\\rtf1 \\trowd\\cellx1000 \\intbl\\itap1 a\\cell \\row \\itap0\\intbl0 \\par}"},
+      {"a row end with no row dropped", "{\\rtf1 \\intbl\\row\\pard x}", "{\\rtf1 \\pard x}"},
+      {"a nested row at level 3 has a row at every level around it",
+       "{\\rtf1 \\intbl\\itap3 a\\nestcell\\nestrow\\cell\\row}",
+       "{\\rtf1 \\trowd\\cellx1000 \\intbl\\itap3 a\\nestcell \\intbl\\itap3 "
+       "{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}\\intbl\\itap2 \\nestcell \\intbl\\itap2 "
+       "{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}\\intbl\\itap1 \\cell \\row }"},
       {"nothing after the document's end", "{\\rtf1 a}{\\b more}\\par", "{\\rtf1 a}"},
       // The brace that ends a table is its reader's: the engine reads on at level 0, to the end
       // of the next group there.
@@ -1023,9 +1031,6 @@ TEST(RtfGuard, ShownAsTheBareEngineShowsIt) {
       {"a font entry closed by a brace, then text", "{\\rtf12\\fonttbl{\\f0 Taho}a;}}"},
       {"a font table in the document's own group", "{\\rtf1\\fonttbl{\\f0 A;}}\\f0 x{\\b y}z}"},
       {"a tab after \\u0 under \\uc1", Doc(Repeat("\\uc1 \\u0\t{\\b y}", 40))},
-      {"three cells, two \\cellx",
-       Doc("\\trowd\\cellx1000\\cellx2000" + Repeat("\\intbl c\\cell", 3) + "\\row\\pard after")},
-      {"a row end, text, a paragraph end", Doc("\\intbl a\\cell\\row x\\par")},
       {"nested rows in step", kWordLike},
       {"WordPad-like", kWordPadLike},
       {"Japanese, code page 932", kJapanese},
@@ -1090,13 +1095,385 @@ TEST(RtfGuard, HostileDocumentsAreMendedOrFailThePass) {
            "d\\cell\\row\\par"),
        mended, L"a\tb\tc\td"},
       {"\\nestcell at level 1",
-       "{\\rtf1 \\itap1 nn\\nestcell \\itap2 n\\nestrow\\cell\\cellx3000\\row }", refused, nullptr},
+       "{\\rtf1 \\itap1 nn\\nestcell \\itap2 n\\nestrow\\cell\\cellx3000\\row }", mended, L"nn"},
       {"\\nestrow ending no cell of its level",
-       "{\\rtf\\itap2\\nestcell\\itap3{\\nestrow}{}\\nestcell\\cell\\cellx\\cellx}", refused,
+       "{\\rtf\\itap2\\nestcell\\itap3{\\nestrow}{}\\nestcell\\cell\\cellx\\cellx}", mended,
        nullptr},
       {"40,000 characters in a cell",
        Doc("\\trowd\\cellx1000\\intbl " + Repeat("x", 40000) + "\\cell\\row"), refused, nullptr},
   });
+}
+
+// ---- the control-word table alone ----
+
+TEST(RtfControlWords, EachWordIsWhatTheEngineMakesOfIt) {
+  using vcl::TRtfWord;
+  struct TWordCase {
+    const char* Name;
+    TRtfWord Expected;
+  };
+  const TWordCase cases[] = {
+      // text and paragraphs
+      {"par", TRtfWord::Paragraph},
+      {"sect", TRtfWord::Paragraph},
+      {"line", TRtfWord::Line},
+      {"tab", TRtfWord::Tab},
+      {"emdash", TRtfWord::Character},
+      {"u", TRtfWord::U},
+      {"uc", TRtfWord::Uc},
+      // tables
+      {"cell", TRtfWord::Cell},
+      {"nestcell", TRtfWord::Cell},
+      {"row", TRtfWord::Row},
+      {"nestrow", TRtfWord::Row},
+      {"cellx", TRtfWord::CellX},
+      {"trowd", TRtfWord::RowDefinition},
+      {"intbl", TRtfWord::InTable},
+      {"itap", TRtfWord::Itap},
+      {"pard", TRtfWord::ParagraphDefaults},
+      // destinations
+      {"fonttbl", TRtfWord::FontTable},
+      {"stylesheet", TRtfWord::StyleSheet},
+      {"info", TRtfWord::OwnReader},
+      {"pict", TRtfWord::Picture},
+      {"object", TRtfWord::Object},
+      {"footnote", TRtfWord::Skipped},
+      {"fldinst", TRtfWord::Skipped},
+      {"nesttableprops", TRtfWord::ReadAfterStar},
+      {"shppict", TRtfWord::ReadAfterStar},
+      // words the guard does not act on, and near misses
+      {"b", TRtfWord::Other},
+      {"fs", TRtfWord::Other},
+      {"cellxx", TRtfWord::Other},
+      {"pa", TRtfWord::Other},
+      {"", TRtfWord::Other},
+  };
+  for (const TWordCase& c : cases)
+    EXPECT_EQ(static_cast<int>(vcl::RtfWordOf(c.Name)), static_cast<int>(c.Expected))
+        << "\\" << c.Name;
+}
+
+// ---- tables in the guard's own form ----
+
+// What the guard writes for the engine from tables in and out of step: the rows of the document
+// as a reader of the format reads them, each in the one form of rows whose effect on the engine
+// was measured. Split at every offset, the form is the same.
+TEST(RtfTableWriter, RowsAreWrittenInOneForm) {
+  struct TFormCase {
+    const char* Name;
+    std::string Document;
+    std::string Form;
+  };
+  const std::string row = "\\trowd\\cellx1000\\cellx2000 \\intbl\\itap1 a\\cell b\\cell \\row ";
+  const std::vector<TFormCase> cases = {
+      // well formed: the document's own definitions, before the cells
+      {"a row of two cells", Doc("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\pard"),
+       Doc(row + "\\pard")},
+      {"definitions repeated before the row end",
+       Doc("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\trowd\\cellx1000\\cellx2000\\row "
+           "\\pard"),
+       Doc(row + "\\pard")},
+      {"more definitions than cells stay",
+       Doc("\\trowd\\cellx500\\cellx900\\intbl a\\cell\\row\\pard"),
+       Doc("\\trowd\\cellx500\\cellx900 \\intbl\\itap1 a\\cell \\row \\pard")},
+      {"definitions made strictly increasing",
+       Doc("\\trowd\\cellx3000\\cellx1000\\intbl a\\cell b\\cell\\row\\pard"),
+       Doc("\\trowd\\cellx3000\\cellx3001 \\intbl\\itap1 a\\cell b\\cell \\row \\pard")},
+      {"a nested row, as word processors write it",
+       Doc("\\trowd\\cellx4000\\pard\\intbl\\itap2 in\\nestcell{\\*\\nesttableprops\\trowd"
+           "\\cellx2000\\nestrow}{\\nonesttables\\par}\\pard\\intbl out\\cell\\row\\pard"),
+       Doc("\\pard \\trowd\\cellx4000 \\intbl\\itap2 in\\nestcell "
+           "{\\*\\nesttableprops \\intbl\\itap2 "
+           "{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}}{\\nonesttables\\par}"
+           "\\pard \\intbl\\itap1 "
+           "out\\cell \\row \\pard")},
+      // out of step: the reproducers
+      {"\\itap1 after the definitions",
+       "{\\rtf1\\trowd\\cellx1000\\itap1 a\\cell b\\cell c\\cell\\row}",
+       "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\cellx3000 \\intbl\\itap1 a\\cell b\\cell c\\cell "
+       "\\row }"},
+      {"cells at a nested level without a row", "{\\rtf1\\itap2\\cellx1000\\cell\\cell\\cell}",
+       "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\cellx3000 \\intbl\\itap1 \\cell \\cell \\cell \\row "
+       "}"},
+      {"a row end at level 3 after a first-level cell",
+       "{\\rtf1\\trowd\\cellx1500\\intbl one\\cell\\itap3 \\row}",
+       "{\\rtf1 \\trowd\\cellx1500 \\intbl\\itap1 one\\cell \\row }"},
+      {"\\u65 before \\cell", "{\\rtf1\\itap1\\cell\\u65 \\cell\\cellx}",
+       "{\\rtf1 \\trowd\\cellx0\\cellx1000 \\intbl\\itap1 \\cell \\uc0\\u65 \\cell \\row }"},
+      {"a row end and text at level 0 are out of any row",
+       "{\\rtf1\\row\\cellx\\par\\cell\\u\\cell}", "{\\rtf1 \\par \\uc0\\u }"},
+      {"a row end, a paragraph end and text in the table",
+       Doc("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\par after"),
+       Doc(row + "\\itap0\\intbl0 \\par \\trowd\\cellx1000\\cellx2000 \\intbl\\itap1 after\\cell "
+                 "\\row ")},
+      {"a row left open at the end", Doc("\\trowd\\cellx1000\\intbl a\\cell b"),
+       Doc("\\trowd\\cellx1000\\cellx2000 \\intbl\\itap1 a\\cell b\\cell \\row ")},
+      {"a row that began in a group ends with it",
+       Doc("{\\trowd\\cellx1000\\intbl a\\cell} b\\cell\\row"),
+       Doc("{\\trowd\\cellx1000 \\intbl\\itap1 a\\cell \\row }\\trowd\\cellx1000 \\intbl\\itap1  "
+           "b\\cell \\row ")},
+      {"table words in a skipped destination left out", Doc("{\\*\\unknown \\cell\\row}x"),
+       Doc("{\\*\\unknown }x")},
+  };
+  for (const TFormCase& c : cases) {
+    const TVerdict whole = VerdictOf(vcl::WineRichEditLimits(), c.Document, {});
+    EXPECT_EQ(NameOf(whole.Violation), std::string("accepted")) << c.Name;
+    EXPECT_EQ(whole.Canonical, c.Form) << c.Name;
+    for (size_t cut = 1; cut < c.Document.size(); ++cut)
+      EXPECT_EQ(VerdictOf(vcl::WineRichEditLimits(), c.Document, {cut}).Canonical, whole.Canonical)
+          << c.Name << ", split at " << cut;
+  }
+}
+
+// The documents through the guard into a real control: under Wine each loads, and shows
+// the text of the cells as a reader of the format reads them, where the bare engine crashes or
+// drops some of it.
+TEST(RtfTableWriter, TablesOutOfStepLoadAndShowTheirCells) {
+  const std::optional<bool> loads = OnWineLoads(true);
+  ExpectLoads({
+      {"three cells, two \\cellx",
+       Doc("\\trowd\\cellx1000\\cellx2000" + Repeat("\\intbl c\\cell", 3) + "\\row\\pard after"),
+       loads, L"c\tc\tc\t"},
+      {"a row end, text, a paragraph end", Doc("\\intbl a\\cell\\row x\\par"), loads, L"x"},
+      {"\\itap1 after the definitions",
+       "{\\rtf1\\trowd\\cellx1000\\itap1 a\\cell b\\cell c\\cell\\row}", loads, L"a\tb\tc\t"},
+      {"\\cellx without values at level 3",
+       "{\\rtf1\\cellx\\cellx\\itap3 \\nestcell\\nestrow\\cell \\cell \\cell}", loads, nullptr},
+      {"a row end, then a cell and \\u", "{\\rtf1\\row\\cellx\\par\\cell\\u\\cell}", loads,
+       nullptr},
+      {"a style sheet, then \\u65536 in a cell",
+       "{\\rtf{\\stylesheet{}}\\cellx29173 \\intbl {}{}\\cell \\u65536\\cell }", loads, nullptr},
+      {"cells at a nested level without a row", "{\\rtf1\\itap2\\cellx1000\\cell\\cell\\cell}",
+       loads, nullptr},
+      {"\\itap5 and cells", "{\\rtf\\itap5\\cellx\\cell\\cell\\cell}", loads, nullptr},
+      {"a row end at level 3", "{\\rtf1\\trowd\\cellx1500\\intbl one\\cell\\itap3 \\row}", loads,
+       L"one"},
+      {"\\u65 before \\cell", "{\\rtf1\\itap1\\cell\\u65 \\cell\\cellx}", loads, L"A"},
+      {"nested cells after \\pard", "{\\rtf1\\itap1\\cell\\pard\\nestcell\\nestcell\\cellx}", loads,
+       nullptr},
+      {"a row end at level 2, then a nested cell",
+       "{\\rtf1\\itap1\\cell\\itap2\\row\\nestcell\\cellx5}", loads, nullptr},
+      {"a cell, then text at level 2 and a paragraph end",
+       "{\\rtf1\\cellx4\\intbl o\\cell t\\itap2\\par}", loads, L"t"},
+      {"an object's result before definitions",
+       "{\\rtf1 \\trowd\\cellx1000 {\\object{\\result r}}{\\cellx2000\\cellx3000}x\\intbl a\\cell "
+       "b\\cell "
+       "c\\cell\\row}",
+       loads, nullptr},
+      {"a colour table without its semicolon after a row",
+       "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\intbl a\\cell "
+       "b\\cell\\row{{\\colortbl\\red1}x;}\\par}",
+       loads, L"a\tb\t"},
+      {"a row of two cells, then a paragraph end and text",
+       Doc("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\par after"), loads,
+       L"after"},
+      {"a row of 100 cells", Doc("\\trowd\\intbl " + Repeat("c\\cell ", 100) + "\\row"), loads,
+       nullptr},
+  });
+}
+
+// A level above the engine's deepest is written as the deepest: the engine's time grows with the
+// square of the level.
+TEST(RtfTableWriter, LevelsAboveTheDeepestAreTheDeepest) {
+  const TVerdict got = VerdictOf(vcl::WineRichEditLimits(),
+                                 "{\\rtf1 \\intbl\\itap100 a\\nestcell\\nestrow\\cell\\row}", {});
+  EXPECT_NE(got.Canonical.find("\\itap64 a\\nestcell"), std::string::npos) << got.Canonical;
+  EXPECT_EQ(got.Canonical.find("\\itap65"), std::string::npos) << got.Canonical;
+}
+
+// ---- readers of the engine, read as it reads them ----
+
+// Destinations whose readers the engine reads otherwise than the format says, or past their end,
+// written so that each ends at its own closing brace; parameters taken modulo 2^32.
+TEST(RtfReaders, EachEndsAtItsOwnBrace) {
+  struct TReaderCase {
+    const char* Name;
+    std::string Document;
+    std::string Form;
+  };
+  const std::vector<TReaderCase> cases = {
+      // an object is shown as its result, in groups of the body
+      {"an object with its result", "{\\rtf1 {\\object\\objemb{\\result r}}{x}}",
+       "{\\rtf1 {\\inert \\objemb{\\inert r}}{x}}"},
+      {"a result out of any object stays a destination", "{\\rtf1 {\\result r}x}",
+       "{\\rtf1 {\\result r}x}"},
+      {"an object after \\* stays a destination", "{\\rtf1 {\\*\\object{\\result r}}x}",
+       "{\\rtf1 {\\*\\object{\\result r}}x}"},
+      // a colour table's last entry gets its semicolon
+      {"a colour table without its last semicolon", "{\\rtf1 {\\colortbl;\\red1\\green2}x;}",
+       "{\\rtf1 {\\colortbl;\\red1\\green2;}x;}"},
+      {"a colour table well formed", "{\\rtf1 {\\colortbl;\\red1;}x}",
+       "{\\rtf1 {\\colortbl;\\red1;}x}"},
+      // \ucN modulo 2^32, written as \uc0 with the fallback left out
+      {"\\uc4294967297 is \\uc1", "{\\rtf1\\uc4294967297 \\u1234 abc}",
+       "{\\rtf1\\uc0 \\uc0\\u1234 bc}"},
+      {"a negative \\uc skips nothing", "{\\rtf1\\uc-1 \\u1234 abc}",
+       "{\\rtf1\\uc0 \\uc0\\u1234 abc}"},
+      {"the fallback as \\'hh, then a space", "{\\rtf1\\u8364\\'80 x}", "{\\rtf1\\uc0\\u8364  x}"},
+  };
+  for (const TReaderCase& c : cases) {
+    const TVerdict got = VerdictOf(vcl::WineRichEditLimits(), c.Document, {});
+    EXPECT_EQ(NameOf(got.Violation), std::string("accepted")) << c.Name;
+    EXPECT_EQ(got.Canonical, c.Form) << c.Name;
+  }
+}
+
+// The layout time of table cells is bounded by the measured square of their paragraphs' lengths,
+// summed; text that the engine reads after \* counts, text of a destination that it skips not.
+TEST(RtfReaders, CellLayoutIsBoundedByItsMeasuredCost) {
+  const auto cell = [](const std::string& text) {
+    return Doc("\\trowd\\cellx1000\\intbl " + text + "\\cell\\row");
+  };
+  struct TCellCase {
+    const char* Name;
+    std::string Document;
+    TRtfViolation Expected;
+  };
+  const std::vector<TCellCase> cases = {
+      {"2049 characters in a cell", cell(Repeat("x", 2049)), TRtfViolation::None},
+      {"38,000 characters in a cell", cell(Repeat("x", 38000)), TRtfViolation::None},
+      {"40,000 characters in a cell", cell(Repeat("x", 40000)), TRtfViolation::CellTextTooLong},
+      {"150 paragraphs of 2047 in a cell", cell(Repeat(Repeat("x", 2047) + "\\par ", 150)),
+       TRtfViolation::None},
+      {"500 paragraphs of 2000 in a cell", cell(Repeat(Repeat("x", 2000) + "\\par ", 500)),
+       TRtfViolation::CellTextTooLong},
+      {"40,000 characters after \\*\\b, which the engine reads",
+       cell("{\\*\\b " + Repeat("x", 40000) + "}"), TRtfViolation::CellTextTooLong},
+      {"40,000 characters in a destination that the engine skips",
+       cell("{\\*\\unknowndestination " + Repeat("x", 40000) + "}"), TRtfViolation::None},
+      {"40,000 characters outside any table", Doc(Repeat("x", 40000) + "\\par"),
+       TRtfViolation::None},
+      {"a picture of 200,000 hex digits in a cell",
+       cell("{\\*\\shppict{\\pict\\pngblip " + Repeat("89504e47", 25000) + "}}"),
+       TRtfViolation::None},
+  };
+  for (const TCellCase& c : cases) {
+    const TVerdict got = VerdictOf(vcl::WineRichEditLimits(), c.Document, {});
+    EXPECT_EQ(NameOf(got.Violation), std::string(NameOf(c.Expected))) << c.Name;
+  }
+}
+
+// A \uc count of 2^32 + 1 skips one character, so the characters after it are counted for the
+// memory budget (it once counted nothing, and the budget let 7.8 MB of them through).
+TEST(RtfReaders, UnicodeSkipModulo32BitsKeepsTheCounts) {
+  const std::string doc =
+      "{\\rtf1\\uc4294967297 " + Repeat("\\par\\u1234 " + Repeat("a1", 50), 1000) + "}";
+  vcl::TRtfGuard guard(vcl::WineRichEditLimits());
+  std::string out;
+  ASSERT_TRUE(guard.Accept({reinterpret_cast<const uint8_t*>(doc.data()), doc.size()}, out));
+  EXPECT_EQ(guard.Counts().Characters, uint64_t{1000} * (1 + 99));
+}
+
+// ---- pictures checked against their own headers ----
+
+// Little-endian fields, for the pictures below.
+std::string Le16(uint32_t v) {
+  return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)};
+}
+std::string Le32(uint32_t v) {
+  return Le16(v & 0xFFFF) + Le16(v >> 16);
+}
+// A BITMAPINFOHEADER of width x height x bits, uncompressed, then pixels bytes.
+std::string Bitmap(int32_t width, int32_t height, uint16_t bits, size_t pixels) {
+  return Le32(40) + Le32(static_cast<uint32_t>(width)) + Le32(static_cast<uint32_t>(height)) +
+         Le16(1) + Le16(bits) + Le32(0) + Le32(0) + Le32(0) + Le32(0) + Le32(0) + Le32(0) +
+         std::string(pixels, '\x7F');
+}
+// A metafile: its header, the records given, and META_EOF.
+std::string Metafile(const std::string& records) {
+  const std::string eof = Le32(3) + Le16(0);
+  return Le16(1) + Le16(9) + Le16(0x300) +
+         Le32(static_cast<uint32_t>((18 + records.size() + 6) / 2)) + Le16(0) + Le32(0) + Le16(0) +
+         records + eof;
+}
+// META_STRETCHDIB around a bitmap.
+std::string StretchDib(const std::string& bitmap) {
+  const std::string body = Le32(0xCC0020) + Le16(0) + std::string(16, '\0') + bitmap;
+  return Le32(static_cast<uint32_t>((6 + body.size() + 1) / 2)) + Le16(0x0F43) + body +
+         (body.size() % 2 ? std::string(1, '\0') : "");
+}
+
+TEST(RtfPictureCheck, HeadersAgainstTheirData) {
+  using vcl::TPictureKind;
+  struct TPictureCase {
+    const char* Name;
+    TPictureKind Kind;
+    std::string Data;
+    bool Holds;
+  };
+  const TPictureCase cases[] = {
+      // bitmaps
+      {"2 x 2 x 24 bits with its 16 bytes", TPictureKind::DeviceIndependentBitmap,
+       Bitmap(2, 2, 24, 16), true},
+      {"2 x 2 x 24 bits, a byte short", TPictureKind::DeviceIndependentBitmap, Bitmap(2, 2, 24, 15),
+       false},
+      {"1500 x 1500 x 32 bits and no pixels", TPictureKind::DeviceIndependentBitmap,
+       Bitmap(1500, 1500, 32, 0), false},
+      {"top-down, 2 x -2 x 8 bits with its palette", TPictureKind::DeviceIndependentBitmap,
+       Bitmap(2, -2, 8, 256 * 4 + 8), true},
+      {"8 bits without its palette", TPictureKind::DeviceIndependentBitmap, Bitmap(2, 2, 8, 8),
+       false},
+      {"a width of 0", TPictureKind::DeviceIndependentBitmap, Bitmap(0, 2, 24, 64), false},
+      {"a header shorter than it says", TPictureKind::DeviceIndependentBitmap, Le32(40) + "abc",
+       false},
+      // metafiles
+      {"a metafile of no records", TPictureKind::WindowsMetafile, Metafile(""), true},
+      {"StretchDIBits of 2 x 2 x 24 with its bits", TPictureKind::WindowsMetafile,
+       Metafile(StretchDib(Bitmap(2, 2, 24, 16))), true},
+      {"StretchDIBits of 4000 x 4000 x 32 without bits", TPictureKind::WindowsMetafile,
+       Metafile(StretchDib(Bitmap(4000, 4000, 32, 0))), false},
+      {"a record longer than the metafile", TPictureKind::WindowsMetafile,
+       Metafile(Le32(1000) + Le16(0x0201)), false},
+      {"not a metafile", TPictureKind::WindowsMetafile, "hello, world, not a metafile", false},
+      // formats whose decoders check themselves
+      {"PNG data", TPictureKind::Unchecked, "\x89PNG", true},
+  };
+  for (const TPictureCase& c : cases) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(c.Data.data());
+    EXPECT_EQ(vcl::PictureHoldsWhatItAsks(c.Kind, {bytes, c.Data.size()}), c.Holds) << c.Name;
+  }
+}
+
+// The guard leaves out a picture that asks for more than it holds, and keeps one that does not;
+// its group stays, empty.
+TEST(RtfPictureCheck, TheGuardLeavesOutAPictureThatAsksForMore) {
+  const auto hex = [](const std::string& data) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : data) {
+      out += kDigits[static_cast<uint8_t>(c) >> 4];
+      out += kDigits[static_cast<uint8_t>(c) & 15];
+    }
+    return out;
+  };
+  struct TGuardPictureCase {
+    const char* Name;
+    std::string Picture;
+    bool Kept;
+  };
+  const TGuardPictureCase cases[] = {
+      {"a bitmap with its pixels", "\\dibitmap0\\picw2\\pich2 " + hex(Bitmap(2, 2, 24, 16)), true},
+      {"a bitmap of 1500 x 1500 x 32 bits without pixels",
+       "\\dibitmap0\\picw1500\\pich1500 " + hex(Bitmap(1500, 1500, 32, 0)), false},
+      {"a metafile with StretchDIBits of 4000 x 4000 without bits",
+       "\\wmetafile8\\picw100\\pich100 " + hex(Metafile(StretchDib(Bitmap(4000, 4000, 32, 0)))),
+       false},
+      {"a metafile with its bits, split into lines",
+       "\\wmetafile8 " + hex(Metafile(StretchDib(Bitmap(2, 2, 24, 16)))).insert(20, "\r\n"), true},
+      {"a metafile given as \\bin", "\\wmetafile8\\bin4 abcd", false},
+      {"PNG data", "\\pngblip 89504e47", true},
+  };
+  for (const TGuardPictureCase& c : cases) {
+    const std::string doc = Doc("a{\\pict" + c.Picture + "}b");
+    const TVerdict whole = VerdictOf(vcl::WineRichEditLimits(), doc, {});
+    EXPECT_EQ(NameOf(whole.Violation), std::string("accepted")) << c.Name;
+    const bool kept = whole.Canonical.find("\\pict") != std::string::npos;
+    EXPECT_EQ(kept, c.Kept) << c.Name << ": " << whole.Canonical.substr(0, 200);
+    EXPECT_NE(whole.Canonical.find("a{"), std::string::npos) << c.Name;
+    for (size_t cut = 1; cut < doc.size(); cut += 7)
+      EXPECT_EQ(VerdictOf(vcl::WineRichEditLimits(), doc, {cut}).Canonical, whole.Canonical)
+          << c.Name << ", split at " << cut;
+  }
 }
 
 }  // namespace

@@ -24,9 +24,56 @@ uint64_t TContentCosts::Of(const TContentCounts& counts) const {
 // - a control word or a group that makes nothing: nothing ("{}", "\xyz " and "\b\b0 " 4 million
 //   times left the figure as it was).
 // The estimate takes the upper figures, so that it errs on the side of the engine running out.
+//
+// The layout, measured with tests/experiments/RtfEngineProbe.cpp (the load of one document into
+// a RICHEDIT20W window in a child process, on this machine under load): one paragraph of
+// 100,000 "a1" (200,000 runs) 15.9 s, 200,000 (400,000 runs) 56.4 s, 40,000 (80,000 runs) 3.1 s:
+// the time grows with the square of a paragraph's runs, about 3.5e-10 s for each; a run of
+// "\b a\b0 a" or a tab costs as much. Through the program, with its window shown, it was more:
+// 150 KB of one-line base64 (some 100,000 runs) 11.7 s, 300 KB 50 s, about 1.2e-9 s for each.
+// The window may stay unanswering for 30 s at most: we allow the squares of the paragraphs' runs
+// to sum to 2e10 (one paragraph of 141,000 runs: 7 s in the engine alone, 24 s through the
+// program).
+// One paragraph of 400,000 letters loads in 0.55 s, of 16 Mi in 31.6 s, and 100 MB of NUL bytes
+// (spaces to the engine) in one paragraph crash its script itemisation: we allow 8 Mi
+// characters in a paragraph. Tabs are a cliff of their own: 20,000 in one paragraph load in 1.1 s,
+// 30,000 in 1.8 s, and 35,000 hang the engine for more than 60 s (40,000 for more than 120 s);
+// we allow 20,000.
 TContentCosts WineRichEditCosts() {
-  return {
-      .PerCharacter = 26, .PerParagraph = 1690, .PerRun = 780, .PerControlWord = 0, .PerGroup = 0};
+  return {.PerCharacter = 26,
+          .PerParagraph = 1690,
+          .PerRun = 780,
+          .PerControlWord = 0,
+          .PerGroup = 0,
+          .MaxLayout = 20'000'000'000,
+          .MaxParagraph = uint64_t{8} << 20,
+          .MaxTabs = 20'000};
+}
+
+bool TContentCosts::LaysOut(const TContentCounts& counts) const {
+  return (MaxLayout == 0 || counts.Layout <= MaxLayout) &&
+         (MaxParagraph == 0 || counts.LongestParagraph <= MaxParagraph) &&
+         (MaxTabs == 0 || counts.MostTabs <= MaxTabs);
+}
+
+void TLayoutTracker::Add(uint64_t runs, uint64_t characters, TContentCounts& counts) {
+  runs_ += runs;
+  characters_ += characters;
+  const uint64_t square = runs_ >= (uint64_t{1} << 32) ? UINT64_MAX : runs_ * runs_;
+  counts.Layout = square > UINT64_MAX - closed_ ? UINT64_MAX : closed_ + square;
+  if (characters_ > counts.LongestParagraph) counts.LongestParagraph = characters_;
+}
+
+void TLayoutTracker::AddTab(TContentCounts& counts) {
+  Add(1, 1, counts);
+  if (++tabs_ > counts.MostTabs) counts.MostTabs = tabs_;
+}
+
+void TLayoutTracker::EndParagraph(const TContentCounts& counts) {
+  closed_ = counts.Layout;
+  runs_ = 0;
+  characters_ = 0;
+  tabs_ = 0;
 }
 
 TContentCosts ContentCostsForThisEngine() {
@@ -80,13 +127,17 @@ void TPlainTextCounter::Count(std::wstring_view text) {
     if (unit == L'\r' || (unit == L'\n' && last_ != L'\r')) {
       ++counts_.Paragraphs;
       runs_.Break();
+      layout_.EndParagraph(counts_);
     } else if (unit == L'\t') {
       ++counts_.Characters;
       ++counts_.Runs;
       runs_.Break();
+      layout_.AddTab(counts_);
     } else if (unit != L'\n') {
       ++counts_.Characters;
-      counts_.Runs += runs_.Add(ScriptOf(unit));
+      const uint64_t started = runs_.Add(ScriptOf(unit));
+      counts_.Runs += started;
+      layout_.Add(started, 1, counts_);
     }
     last_ = unit;
   }

@@ -15,6 +15,12 @@ struct TContentCounts {
   uint64_t Runs = 0;          // stretches of text of one format within a paragraph; a tab is one
   uint64_t ControlWords = 0;  // RTF only
   uint64_t Groups = 0;        // RTF only
+  // The engine's work to lay the text out, which grows with the square of a paragraph's runs:
+  // the squares of the paragraphs' shown runs, summed (saturating); and the longest paragraph
+  // shown, in characters, which the engine itemises whole.
+  uint64_t Layout = 0;
+  uint64_t LongestParagraph = 0;
+  uint64_t MostTabs = 0;  // in one paragraph shown
 
   friend bool operator==(const TContentCounts&, const TContentCounts&) = default;
 };
@@ -27,12 +33,19 @@ struct TContentCosts {
   uint64_t PerControlWord = 0;
   uint64_t PerGroup = 0;
 
+  // The most layout work, and the longest paragraph, that the engine is given; 0: no limit.
+  uint64_t MaxLayout = 0;
+  uint64_t MaxParagraph = 0;
+  uint64_t MaxTabs = 0;
+
   // False for an engine whose costs were never measured: it gets no budget.
   [[nodiscard]] bool Measured() const {
     return PerCharacter != 0 || PerParagraph != 0 || PerRun != 0;
   }
   // The estimated address space that the content takes.
   [[nodiscard]] uint64_t Of(const TContentCounts& counts) const;
+  // Whether the engine lays the content out in the time that a window may stay unanswering.
+  [[nodiscard]] bool LaysOut(const TContentCounts& counts) const;
 };
 
 // Measured under Wine 8.0 (see ContentCost.cpp).
@@ -72,6 +85,23 @@ class TRunTracker {
   uint16_t script_ = 0;  // of the stretch's last character that has one
 };
 
+// The layout work of a paragraph as its shown runs grow: kept in counts as they change.
+class TLayoutTracker {
+ public:
+  // A run shown in the paragraph, of characters more.
+  void Add(uint64_t runs, uint64_t characters, TContentCounts& counts);
+  // A tab: a run and a character of its own.
+  void AddTab(TContentCounts& counts);
+  // The paragraph ends: the next starts from nothing.
+  void EndParagraph(const TContentCounts& counts);
+
+ private:
+  uint64_t closed_ = 0;  // the layout of the paragraphs ended
+  uint64_t runs_ = 0;    // of the paragraph so far
+  uint64_t characters_ = 0;
+  uint64_t tabs_ = 0;
+};
+
 // Counts plain text as the engine builds it from UTF-16 handed over in pieces: CR, LF and CR LF
 // each make one paragraph break; a tab is a run of its own; the text between breaks and tabs
 // makes a run, and one more at each change of script.
@@ -84,6 +114,7 @@ class TPlainTextCounter {
   TContentCounts counts_;
   wchar_t last_ = 0;
   TRunTracker runs_;
+  TLayoutTracker layout_;
 };
 
 }  // namespace vcl

@@ -41,7 +41,7 @@ struct TBudget {
       Limit = options.MemoryBudget != 0 ? options.MemoryBudget : StreamInMemoryBudget();
   }
   [[nodiscard]] bool Admits(const TContentCounts& counts) const {
-    return Limit == UINT64_MAX || Costs.Of(counts) <= Limit;
+    return (Limit == UINT64_MAX || Costs.Of(counts) <= Limit) && Costs.LaysOut(counts);
   }
 };
 

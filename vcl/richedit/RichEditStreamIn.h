@@ -48,7 +48,8 @@ struct TStreamInOptions {
 enum class TStreamInResult : uint8_t {
   Loaded,      // the control reports no error
   Failed,      // the control reported an error, the filter rejected a chunk or a read failed
-  OverBudget,  // the document would take more address space than the budget
+  OverBudget,  // the document would take more address space than the budget, or more time to lay
+               // out
 };
 
 // How much address space a document may take: what is free now, less a sixteenth of it (at least

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Exceptions.h"
+#include "RtfCharacters.h"
 
 namespace vcl {
 
@@ -33,7 +34,7 @@ class TGroupTracker {
           break;
         case TState::Backslash:
           // A control symbol (\{, \}, \\ and the like) is one character.
-          if (IsLetter(c)) {
+          if (IsRtfLetter(c)) {
             word_.assign(1, static_cast<char>(c));
             state_ = TState::Word;
           } else if (c == '\'') {
@@ -46,11 +47,11 @@ class TGroupTracker {
         case TState::Hex:
           // \'hh takes two bytes whatever they are; engines differ on what else than hex
           // digits there means, so such a document gets no verdict.
-          if (!IsHexDigit(c)) return TVerdict::Unknown;
+          if (RtfHexValue(c) < 0) return TVerdict::Unknown;
           if (--hexLeft_ == 0) state_ = TState::Text;
           break;
         case TState::Word:
-          if (IsLetter(c)) {
+          if (IsRtfLetter(c)) {
             if (word_.size() < 4) word_ += static_cast<char>(c);
             break;
           }
@@ -67,14 +68,6 @@ class TGroupTracker {
 
  private:
   enum class TState { Text, Backslash, Word, Hex };
-
-  [[nodiscard]] static bool IsLetter(uint8_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-  }
-
-  [[nodiscard]] static bool IsHexDigit(uint8_t c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-  }
 
   TState state_ = TState::Text;
   int64_t depth_ = 0;

@@ -7,27 +7,15 @@
 
 #include <windows.h>
 
-#include "RichEditEngine.h"
+#include "RtfCharacters.h"
+#include "RtfControlWords.h"
 #include "RtfHeaderTables.h"
-#include "RtfTableRows.h"
+#include "RtfPictureCheck.h"
+#include "RtfTableWriter.h"
 
 namespace vcl {
 
 namespace {
-
-bool IsLetter(uint8_t c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool IsDigit(uint8_t c) {
-  return c >= '0' && c <= '9';
-}
-
-int HexValue(uint8_t c) {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // A parameter is followed only this far: above it, every check that reads one refuses anyway.
 constexpr uint64_t kParameterCeiling = uint64_t{1} << 40;
@@ -37,138 +25,18 @@ constexpr uint64_t kParameterCeiling = uint64_t{1} << 40;
 // engine then skips. The space is its delimiter, so that whatever follows stays as it was.
 constexpr std::string_view kInertWord = "\\inert ";
 
-// Whether the byte begins a double-byte character in the code page (the four of Windows whose
-// characters take two bytes).
-bool IsLeadByte(uint32_t codePage, uint8_t c) {
-  switch (codePage) {
-    case 932:
-      return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-    case 936:
-    case 949:
-    case 950:
-      return c >= 0x81 && c <= 0xFE;
-    default:
-      return false;
-  }
-}
-
 std::string_view AsText(const uint8_t* p, size_t n) {
   return {reinterpret_cast<const char*>(p), n};
 }
 
 }  // namespace
 
-// The control words that the guard acts on.
-enum class TRtfGuard::TWord : uint8_t {
-  Other,  // a word that changes the format, or nothing the guard follows
-  F,
-  U,
-  Uc,
-  Bin,
-  Itap,
-  FontTable,
-  StyleSheet,
-  AnsiCodePage,
-  Paragraph,  // ends a paragraph: \par, \sect, \page
-  Line,       // a line break within the paragraph
-  Cell,       // ends a cell: \cell, or \nestcell, which the engine takes alike
-  Row,        // ends a row: \row or \nestrow
-  CellX,
-  RowDefinition,      // \trowd
-  InTable,            // \intbl
-  ParagraphDefaults,  // \pard
-  Tab,
-  Character,  // stands for one character of the text
-  Skipped,    // a destination whose group the engine skips whole
-  OwnReader,  // a destination that the engine reads in a way of its own: pictures, objects, fields
-  ReadAfterStar,  // a destination after \* that the engine reads as it reads the body
-};
-
-TRtfLimits NoRtfLimits() {
-  return {};
-}
-
-// Figures measured under Wine 8.0 with tests/experiments/RtfEngineProbe.cpp, each document
-// streamed into a RICHEDIT20W window in a child process:
-// - Group depth, the document's own group counting 1: 32 loads, 33 crashes (read fault in
-//   ME_ReleaseStyle: the engine's group stack has 32 entries). The same wherever the groups are:
-//   body, font table, unknown or skipped destinations, pictures, the info group.
-// - A group that opens right after \uN, where the engine is still skipping the \ucN fallback
-//   characters, is counted twice and its closing brace once: 30 groups of "\u1234{x}" in a row
-//   load, 31 crash, and a single one leaves the document unfinished (the RTF pass fails). What
-//   the engine skips: text bytes (a NUL is a space), \'hh other than \'0d, \'0a, \'00, and the
-//   four control symbols that it reads as text, \: \\ \{ \}. CR and LF are not characters for the
-//   skip; a control word (a tab byte is \tab) or any other control symbol ends it, and is read
-//   as usual; so does a closing brace, with no double count. The guard writes a control word
-//   that no reader knows before a group that would open inside the skip.
-// - Control symbols: the engine reads \: as the text ":" (in the body, in names, in the skip),
-//   \~ as U+00A0, \_ as U+2011; the other 199 it ignores, and each ends a name run and the skip.
-//   A NUL byte is a space to it (text, a name byte, a control word's delimiter).
-// - \' that two hex digits do not follow: the engine stops there, and mostly fails the pass
-//   (-14), though some documents it shows as RTF up to that point; inside a nested row left open
-//   ("{\*\nesttableprops\trowd\cellx1000\'{x") it exhausts its stack. The guard refuses the
-//   document there, so it shows as text: what the engine reads after the escape is not measured.
-// - Font and style names: 1035 bytes load, 1036 overwrite the reader's return address with
-//   bytes of the document (execute fault at 0x41414141 for a name of "A"s). The engine copies
-//   a run of name text into a stack buffer without a bound; a control word, a tab, a control
-//   symbol other than the four text ones, or a group ends the run, CR/LF do not. We cut a run
-//   at 512 bytes: half the distance to the overflow, and far more than any face name (GDI keeps
-//   31 characters) or style name with its aliases.
-// - The engine's readers of the font table and the style sheet leave the table's group when an
-//   entry lacks its semicolon, when a style sheet holds anything but entry groups (a space,
-//   a control word, an entry without braces), or when a font entry ends in a control word: they
-//   then read the body as entries, and a long run of body text overflows the same buffer. The
-//   guard writes the tables well formed (RtfHeaderTables.cpp).
-// - \binN: the engine does not skip the payload, it tokenizes it: \bin40 followed by 40 opening
-//   braces crashes like groups 41 deep.
-// - \itapN (table nesting): 1000 loads in 0.2 s, 4000 in 2 s, 8000 in 11 s, the time growing
-//   with the square of N; from about 1 million the engine crashes. We write a level above 64 as
-//   64.
-// - A control word and its parameter share one token buffer of about 1032 bytes: a word of 1034
-//   letters loads and one of 1035 hangs the engine (heap overflow), as do \fs with 1030 digits,
-//   or 500 letters with 532 digits. We allow 256 letters and 256 digits, a token of at most 514
-//   bytes: half the distance, and far more than any real word (a few dozen letters) or
-//   parameter (11 characters). The engine knows no word of more than a few dozen letters, so a
-//   longer one is cut to 256 letters and stays unknown; it takes a parameter modulo 2^32
-//   ("\fs4294967297" is \fs1), so a longer one is written as that value.
-// - Table rows: with N \cellx definitions (N >= 1) a row's cell N + 1 loads with its text
-//   dropped, and cell N + 2 crashes; a row without definitions takes any number. A row end
-//   followed by a paragraph end before anything goes into the new paragraph crashes the engine
-//   when it lays the text out (RtfTableRows.cpp).
-// - A row keeps at most 63 \cellx definitions: 64 cells load, 65 crash, whatever the
-//   definitions (70 \cellx and 70 cells crash too).
-// - Nested rows out of step with their levels crash the engine: "\itap1 nn\nestcell \itap2
-//   n\nestrow\cell\cellx3000\row" exhausts its stack, "\itap2\nestcell\itap3{\nestrow}{}
-//   \nestcell\cell\cellx\cellx" writes to address 40 (RtfTableRows.h says what is let through).
-// - A paragraph in a table cell takes the engine a time that grows with the square of its length:
-//   20,000 characters 4 s, 40,000 16 s (outside a table 0.25 s), 50 paragraphs of 4096 in one cell
-//   11.6 s: each paragraph costs the square of its length. We allow 2048: 0.04 s each.
-// - The engine stops at the closing brace of the document's outermost group: groups nested 100
-//   deep, a control word of 5000 letters or a font table with a name of 5000 bytes after it
-//   load, and nothing after it changes what is shown, so the guard hands over nothing after it.
-TRtfLimits WineRichEditLimits() {
-  TRtfLimits limits;
-  limits.MaxControlWordLetters = 256;
-  limits.MaxParameterDigits = 256;
-  limits.MaxGroupDepth = 32;
-  limits.MaxNameBytes = 512;
-  limits.MaxTableNesting = 64;
-  limits.MaxCellParagraph = 2048;
-  limits.BinaryPayloadIsRtf = true;
-  limits.RejectsCutShortAfterParsing = true;
-  limits.CanonicalForm = true;
-  return limits;
-}
-
-TRtfLimits RtfLimitsForThisEngine() {
-  return RunsOnWine() ? WineRichEditLimits() : NoRtfLimits();
-}
-
 TRtfGuard::TRtfGuard(const TRtfLimits& limits)
     : limits_(limits),
-      word_(TWord::Other),
+      word_(TRtfWord::Other),
       reader_(std::make_unique<THeaderTableReader>(limits.MaxNameBytes)),
-      rows_(limits.CanonicalForm ? std::make_unique<TTableRows>(limits.MaxTableNesting) : nullptr) {
+      writer_(limits.CanonicalForm ? std::make_unique<TRtfTableWriter>(limits.MaxTableNesting)
+                                   : nullptr) {
   // The \uc value that the engine keeps per stack level is followed only this deep.
   if (limits_.MaxGroupDepth == 0 || limits_.MaxGroupDepth > kTrackedLevels)
     if (limits_.CanonicalForm) limits_.MaxGroupDepth = kTrackedLevels;
@@ -219,6 +87,9 @@ bool TRtfGuard::Finish(std::string& out) {
       default:
         break;
     }
+    // A document cut short: the picture and the rows still open are written as they stand.
+    if (pictureDepth_ != 0) EndPicture();
+    if (writer_ && violation_ == TRtfViolation::None && !stopped_) writer_->Finish(out);
   }
   scan_ = TScan::Text;
   token_.clear();
@@ -232,7 +103,15 @@ void TRtfGuard::Fail(TRtfViolation violation) {
 }
 
 void TRtfGuard::Emit(std::string_view bytes) {
-  if (limits_.CanonicalForm && out_) out_->append(bytes);
+  if (!limits_.CanonicalForm || !out_) return;
+  if (pictureDepth_ != 0) {
+    HoldPicture(bytes);
+    return;
+  }
+  if (writer_)
+    writer_->Write(bytes, *out_);
+  else
+    out_->append(bytes);
 }
 
 // A word of the guard's own, written where the document has none.
@@ -260,7 +139,7 @@ bool TRtfGuard::ScanControl(uint8_t c) {
       ScanBackslash(c);
       return true;
     case TScan::Letters:
-      if (IsLetter(c)) {
+      if (IsRtfLetter(c)) {
         if (letters_ < sizeof wordStart_) wordStart_[letters_] = static_cast<char>(c);
         if (limits_.MaxControlWordLetters != 0 && letters_ >= limits_.MaxControlWordLetters) {
           if (limits_.CanonicalForm)
@@ -285,7 +164,7 @@ bool TRtfGuard::ScanControl(uint8_t c) {
         scan_ = TScan::Sign;
         return true;
       }
-      if (IsDigit(c)) {
+      if (IsRtfDigit(c)) {
         scan_ = TScan::Digits;
         ScanDigit(c);
         return true;
@@ -293,14 +172,14 @@ bool TRtfGuard::ScanControl(uint8_t c) {
       break;
     case TScan::Sign:
       // A minus without digits: the engine drops it with the word.
-      if (IsDigit(c)) {
+      if (IsRtfDigit(c)) {
         scan_ = TScan::Digits;
         ScanDigit(c);
         return true;
       }
       break;
     case TScan::Digits:
-      if (IsDigit(c)) {
+      if (IsRtfDigit(c)) {
         ScanDigit(c);
         return true;
       }
@@ -327,7 +206,7 @@ bool TRtfGuard::ScanControl(uint8_t c) {
 }
 
 void TRtfGuard::ScanBackslash(uint8_t c) {
-  if (IsLetter(c)) {
+  if (IsRtfLetter(c)) {
     token_ += static_cast<char>(c);
     scan_ = TScan::Letters;
     letters_ = 1;
@@ -359,14 +238,14 @@ void TRtfGuard::ScanDigit(uint8_t c) {
   wrapped_ = wrapped_ * 10u + static_cast<uint32_t>(c - '0');
   // Checked digit by digit where the document goes as it is: if the next chunk is refused, the
   // engine still ends the word at the end of the stream and acts on it.
-  if (!limits_.CanonicalForm && word_ == TWord::Itap && !negative_ &&
+  if (!limits_.CanonicalForm && word_ == TRtfWord::Itap && !negative_ &&
       limits_.MaxTableNesting != 0 && magnitude_ > limits_.MaxTableNesting)
     Fail(TRtfViolation::TableNestingTooDeep);
 }
 
 void TRtfGuard::EndHex(uint8_t high, uint8_t low) {
-  const int h = HexValue(high);
-  const int l = HexValue(low);
+  const int h = RtfHexValue(high);
+  const int l = RtfHexValue(low);
   if (h < 0 || l < 0) {
     if (dropDepth_ > 0) return;  // the engine never sees it
     if (limits_.CanonicalForm) {
@@ -428,15 +307,16 @@ void TRtfGuard::ScanText(const uint8_t*& p, const uint8_t* end) {
         OnTab(AsText(p - 1, 1));
         break;
       default:
-        if (!reader_->Reading() && skipWindow_ == 0 && fallbackLeft_ == 0) {
+        if (!reader_->Reading() && fallbackLeft_ == 0 && colorTableDepth_ == 0) {
           const uint8_t* const start = p - 1;
           while (p < end && *p != '\\' && *p != '{' && *p != '}' && *p != '\r' && *p != '\n' &&
                  *p != '\0' && *p != '\t')
             ++p;
           if (dropDepth_ > 0) break;
           groupStart_ = false;
+          if (writer_ && Certain()) writer_->Content(*out_);
+          if (pictureDepth_ != 0 && depth_ == pictureDepth_) TakePictureData(start, p);
           CountText(start, p);
-          if (rows_ && Certain()) rows_->Content();
           Emit(AsText(start, static_cast<size_t>(p - start)));
         } else {
           OnTextByte(c, AsText(p - 1, 1), false);
@@ -447,126 +327,8 @@ void TRtfGuard::ScanText(const uint8_t*& p, const uint8_t* end) {
 }
 
 void TRtfGuard::IdentifyWord() {
-  struct TNamedWord {
-    std::string_view Name;
-    TWord Word;
-  };
-  // In the order of their names, for the search. The destinations that the engine skips were
-  // measured one by one: text and \cellx inside "{\word ...}" are not read.
-  static constexpr TNamedWord kWords[] = {
-      {"aftncn", TWord::Skipped},
-      {"aftnsep", TWord::Skipped},
-      {"aftnsepc", TWord::Skipped},
-      {"annotation", TWord::Skipped},
-      {"ansicpg", TWord::AnsiCodePage},
-      {"atnauthor", TWord::Skipped},
-      {"atnicn", TWord::Skipped},
-      {"atnid", TWord::Skipped},
-      {"atnref", TWord::Skipped},
-      {"atntime", TWord::Skipped},
-      {"atrfend", TWord::Skipped},
-      {"atrfstart", TWord::Skipped},
-      {"author", TWord::Skipped},
-      {"bin", TWord::Bin},
-      {"bkmkend", TWord::Skipped},
-      {"bkmkstart", TWord::Skipped},
-      {"bullet", TWord::Character},
-      {"cell", TWord::Cell},
-      {"cellx", TWord::CellX},
-      {"colortbl", TWord::OwnReader},
-      {"comment", TWord::Skipped},
-      {"datafield", TWord::Skipped},
-      {"do", TWord::Skipped},
-      {"doccomm", TWord::Skipped},
-      {"emdash", TWord::Character},
-      {"emspace", TWord::Character},
-      {"endash", TWord::Character},
-      {"enspace", TWord::Character},
-      {"f", TWord::F},
-      {"falt", TWord::Skipped},
-      {"field", TWord::OwnReader},
-      {"file", TWord::Skipped},
-      {"filetbl", TWord::Skipped},
-      {"fldinst", TWord::Skipped},
-      {"fldrslt", TWord::Skipped},
-      {"fontfile", TWord::Skipped},
-      {"fonttbl", TWord::FontTable},
-      {"footer", TWord::Skipped},
-      {"footerf", TWord::Skipped},
-      {"footerl", TWord::Skipped},
-      {"footerr", TWord::Skipped},
-      {"footnote", TWord::Skipped},
-      {"ftncn", TWord::Skipped},
-      {"ftnsep", TWord::Skipped},
-      {"ftnsepc", TWord::Skipped},
-      {"generator", TWord::Skipped},
-      {"header", TWord::Skipped},
-      {"headerf", TWord::Skipped},
-      {"headerl", TWord::Skipped},
-      {"headerr", TWord::Skipped},
-      {"info", TWord::OwnReader},
-      {"intbl", TWord::InTable},
-      {"itap", TWord::Itap},
-      {"keycode", TWord::Skipped},
-      {"keywords", TWord::Skipped},
-      {"ldblquote", TWord::Character},
-      {"line", TWord::Line},
-      {"lquote", TWord::Character},
-      {"ltrmark", TWord::Character},
-      {"nestcell", TWord::Cell},
-      {"nestrow", TWord::Row},
-      {"nesttableprops", TWord::ReadAfterStar},
-      {"nextfile", TWord::Skipped},
-      {"nonesttables", TWord::Skipped},
-      {"nonshppict", TWord::Skipped},
-      {"objalias", TWord::Skipped},
-      {"objclass", TWord::Skipped},
-      {"objdata", TWord::Skipped},
-      {"object", TWord::OwnReader},
-      {"objname", TWord::Skipped},
-      {"objsect", TWord::Skipped},
-      {"operator", TWord::Skipped},
-      {"page", TWord::Paragraph},
-      {"par", TWord::Paragraph},
-      {"pard", TWord::ParagraphDefaults},
-      {"pict", TWord::OwnReader},
-      {"pn", TWord::Skipped},
-      {"pnseclvl", TWord::Skipped},
-      {"pntext", TWord::Skipped},
-      {"pntxta", TWord::Skipped},
-      {"pntxtb", TWord::Skipped},
-      {"qmspace", TWord::Character},
-      {"rdblquote", TWord::Character},
-      {"result", TWord::Skipped},
-      {"revtbl", TWord::Skipped},
-      {"row", TWord::Row},
-      {"rquote", TWord::Character},
-      {"rtlmark", TWord::Character},
-      {"rxe", TWord::Skipped},
-      {"sect", TWord::Paragraph},
-      {"shppict", TWord::ReadAfterStar},
-      {"stylesheet", TWord::StyleSheet},
-      {"subject", TWord::Skipped},
-      {"tab", TWord::Tab},
-      {"tc", TWord::Skipped},
-      {"template", TWord::Skipped},
-      {"title", TWord::Skipped},
-      {"trowd", TWord::RowDefinition},
-      {"txe", TWord::Skipped},
-      {"u", TWord::U},
-      {"uc", TWord::Uc},
-      {"version", TWord::Skipped},
-      {"xe", TWord::Skipped},
-      {"zwj", TWord::Character},
-      {"zwnj", TWord::Character},
-  };
-  word_ = TWord::Other;
-  if (letters_ > sizeof wordStart_) return;
-  const std::string_view name(wordStart_, letters_);
-  const auto found =
-      std::lower_bound(std::begin(kWords), std::end(kWords), name,
-                       [](const TNamedWord& w, std::string_view n) { return w.Name < n; });
-  if (found != std::end(kWords) && found->Name == name) word_ = found->Word;
+  word_ = letters_ > sizeof wordStart_ ? TRtfWord::Other
+                                       : RtfWordOf(std::string_view(wordStart_, letters_));
 }
 
 void TRtfGuard::EndControlWord(bool delimiterTaken) {
@@ -581,6 +343,13 @@ void TRtfGuard::EndControlWord(bool delimiterTaken) {
 
 // The guard's form of the word: as it stands, or with a parameter too long written as its value.
 void TRtfGuard::WriteControlWord(bool hasParameter) {
+  // \uN after \uc0: the engine skips nothing after it, whatever follows.
+  // Written with its delimiter: a space after the fallback left out must stay text.
+  if (word_ == TRtfWord::U) {
+    rewrites_ |= kRewroteUnicode;
+    Emit("\\uc0");
+    if (token_.back() != ' ') token_ += ' ';
+  }
   if (hasParameter && limits_.MaxParameterDigits != 0 && digits_ > limits_.MaxParameterDigits) {
     const bool delimited = token_.back() == ' ';
     token_.resize(lettersEnd_);
@@ -598,223 +367,187 @@ void TRtfGuard::ActOnControlWord() {
   // The value that the engine takes: the digits modulo 2^32, negated after a minus.
   const auto parameter = static_cast<int32_t>(negative_ ? 0u - wrapped_ : wrapped_);
   if (reader_->Reading()) {
-    const auto token = word_ == TWord::F ? THeaderTableReader::TToken::FontNumber
-                                         : THeaderTableReader::TToken::Word;
+    const auto token = word_ == TRtfWord::F ? THeaderTableReader::TToken::FontNumber
+                                            : THeaderTableReader::TToken::Word;
     if (!ReadByTable(token)) return;
   }
-  skipWindow_ = 0;  // a control word ends the \uN skip, and is read as usual
-  fallbackLeft_ = 0;
-  EndDoubleByte();
-  ++counts_.ControlWords;
+  fallbackLeft_ = 0;  // a control word ends the \uN fallback, and is read as usual
+  counter_.EndDoubleByte();
+  counter_.ControlWord();
+  if (colorTableDepth_ != 0 && word_ != TRtfWord::ColorTable) colorEntryOpen_ = true;
   const bool afterStar = starPending_;
   starPending_ = false;
-  if (afterStar && word_ != TWord::ReadAfterStar) MarkGroupHidden();
+  // After \* the engine skips the group, but for the words that it knows, whose group it reads.
+  if (afterStar && word_ != TRtfWord::ReadAfterStar &&
+      !(letters_ <= sizeof wordStart_ &&
+        RtfEngineReadsAfterStar(std::string_view(wordStart_, letters_))))
+    MarkGroupHidden();
   const bool read = Certain();
   switch (word_) {
-    case TWord::U:
+    case TRtfWord::U:
       // \uN is a signed 16-bit value: a negative N stands for N + 65536.
+      if (writer_ && read) writer_->Content(*out_);
       CountCharacter(ScriptOf(static_cast<wchar_t>(static_cast<uint16_t>(
           negative_ ? 65536 - static_cast<uint32_t>(magnitude_ & 0xFFFF) : magnitude_))));
-      if (rows_ && read) rows_->Content();
       break;
-    case TWord::Uc:
-      // A missing or negative count is taken as the longest skip: the safe side.
-      unicodeSkip_ = hasParameter && !negative_
-                         ? static_cast<uint32_t>(std::min<uint64_t>(magnitude_, UINT32_MAX - 1))
-                         : UINT32_MAX;
+    case TRtfWord::Uc:
+      // The count modulo 2^32, as the engine takes it ("\uc4294967297" is \uc1); a negative or
+      // missing one skips nothing. The engine is given \uc0 in its place, and never skips: the
+      // guard leaves the fallback out itself (below).
+      unicodeSkip_ = hasParameter ? static_cast<uint32_t>(std::max(parameter, 0)) : 0;
+      rewrites_ |= kRewroteUnicode;
+      token_ = token_.back() == ' ' ? "\\uc0 " : "\\uc0";
+      digits_ = 0;
       break;
-    case TWord::Bin:
+    case TRtfWord::Bin:
+      if (pictureDepth_ != 0) pictureUncheckable_ = true;  // raw bytes the guard does not decode
       if (!limits_.BinaryPayloadIsRtf && hasParameter && !negative_ && magnitude_ > 0) {
         binaryLeft_ = magnitude_;
         scan_ = TScan::Binary;
       }
       break;
-    case TWord::FontTable:
-    case TWord::StyleSheet:
+    case TRtfWord::FontTable:
+    case TRtfWord::StyleSheet:
       MarkGroupHidden();
       // Inside a table already being read the word is just a word to its reader.
       if (!reader_->Reading() && limits_.MaxNameBytes != 0)
-        reader_->Start(word_ == TWord::FontTable ? THeaderTableReader::TKind::Fonts
-                                                 : THeaderTableReader::TKind::Styles);
+        reader_->Start(word_ == TRtfWord::FontTable ? THeaderTableReader::TKind::Fonts
+                                                    : THeaderTableReader::TKind::Styles);
       break;
-    case TWord::AnsiCodePage:
+    case TRtfWord::AnsiCodePage:
       if (hasParameter && !negative_) {
-        codePage_ = static_cast<uint32_t>(std::min<uint64_t>(magnitude_, UINT32_MAX));
-        std::fill(std::begin(highByteScripts_), std::end(highByteScripts_), 0);
+        counter_.SetCodePage(static_cast<uint32_t>(std::min<uint64_t>(magnitude_, UINT32_MAX)));
       }
       break;
-    case TWord::Paragraph:
+    case TRtfWord::Paragraph:
       OnParagraphBreak(token_);
       return;
-    case TWord::Line:
-      CountParagraphs(1);
-      if (rows_ && read) rows_->Content();
+    case TRtfWord::Line:
+      if (writer_ && read) writer_->Content(*out_);
+      counter_.Paragraphs(1);
       break;
-    case TWord::Cell:
-      CountParagraphs(1);
+    case TRtfWord::Cell:
+      counter_.Paragraphs(1);
       EndParagraphIfRead();
       break;
-    case TWord::Row:
-      CountParagraphs(2);
+    case TRtfWord::Row:
+      counter_.Paragraphs(2);
       EndParagraphIfRead();
       break;
-    case TWord::Tab:
+    case TRtfWord::Tab:
+      if (writer_ && read) writer_->Content(*out_);
       CountTab();
-      if (rows_ && read) rows_->Content();
       break;
-    case TWord::Character:
+    case TRtfWord::Character:
+      if (writer_ && read) writer_->Content(*out_);
       CountCharacter(0);  // dashes, spaces, quotes and marks go with the text around them
-      if (rows_ && read) rows_->Content();
       break;
-    case TWord::Skipped:
-    case TWord::OwnReader:
-      MarkGroupHidden(word_ == TWord::OwnReader);
-      CountFormatChange();
-      break;
-    case TWord::Itap:
-      if (limits_.CanonicalForm && hasParameter && limits_.MaxTableNesting != 0 &&
-          parameter > static_cast<int32_t>(limits_.MaxTableNesting)) {
-        // Written as the deepest level: the engine's time grows with the square of it. What is
-        // above is the level as the engine takes it, modulo 2^32: "\itap2147483648" is a
-        // negative level to it, no table, and stays as it is.
-        rewrites_ |= kRewroteNesting;
-        const bool delimited = token_.back() == ' ';
-        token_ = "\\itap" + std::to_string(limits_.MaxTableNesting) + (delimited ? " " : "");
-        digits_ = 0;  // the form is written as it now stands
-        ActOnTableWord(true, static_cast<int32_t>(limits_.MaxTableNesting));
-        Emit(token_);
+    case TRtfWord::Object:
+    case TRtfWord::Result:
+      // An object's group, and the \result group in it, are written as groups of the body: the
+      // engine shows an object as its result, and its reader of objects skips the groups after
+      // an object with a result and drops the token after them ("{\object{\result r}}{\cellx}"
+      // loses the definitions). Elsewhere each is what the engine makes of it.
+      if (ReadObjectAsBody()) {
+        CountFormatChange();
+        Emit(kInertWord);
         return;
       }
+      MarkGroupHidden(word_ == TRtfWord::Object);
+      CountFormatChange();
+      break;
+    case TRtfWord::ColorTable:
+      // The colour table is written with each entry ended by its ";": the engine's reader of
+      // an entry left open reads on past the table's end, up to the next ";" of the body.
+      if (colorTableDepth_ == 0 && depth_ > 0) {
+        colorTableDepth_ = depth_;
+        colorEntryOpen_ = false;
+      }
+      MarkGroupHidden(true);
+      CountFormatChange();
+      break;
+    case TRtfWord::Picture:  // hex or binary data, no text of the paragraph
+      if (limits_.CanonicalForm && pictureDepth_ == 0 && depth_ > 0) {
+        pictureDepth_ = depth_;
+        pictureKind_ = TPictureKind::Unchecked;
+        pictureUncheckable_ = false;
+        pictureNibble_ = -1;
+      }
+      [[fallthrough]];
+    case TRtfWord::Skipped:
+    case TRtfWord::OwnReader:
+      MarkGroupHidden(word_ == TRtfWord::OwnReader);
       CountFormatChange();
       break;
     default:
+      if (pictureDepth_ != 0 && depth_ == pictureDepth_) NotePictureWord();
       CountFormatChange();
       break;
   }
-  if (rows_) {
-    ActOnTableWord(hasParameter, parameter);
+  if (writer_ && ActOnTableWord(hasParameter, parameter)) {
     CheckCellParagraph();  // \intbl or \itapN may put the paragraph's text into a cell
-    if (violation_ != TRtfViolation::None) return;
+    return;                // the writer writes the tables' words
   }
+  if (writer_ && word_ == TRtfWord::ParagraphDefaults) writer_->Pard(read);
   WriteControlWord(hasParameter);
-  // The characters after \uN that the engine skips. With the count unknown they are counted as
-  // text.
-  if (word_ == TWord::U) {
-    skipWindow_ = unicodeSkip_;
-    fallbackLeft_ = unicodeSkip_ == UINT32_MAX ? 0 : unicodeSkip_;
-  }
+  // The fallback characters after \uN, which the guard leaves out.
+  if (word_ == TRtfWord::U) fallbackLeft_ = unicodeSkip_;
 }
 
-// The words that build tables, as the engine's rows see them, and the definitions supplied for
-// cells that have none.
-void TRtfGuard::ActOnTableWord(bool hasParameter, int32_t parameter) {
-  // A destination that begins in the middle of a group may or may not make the engine skip the
-  // rest of it: table words there would leave its rows in a state that the guard cannot follow.
-  if (hiddenFrom_ != 0 && hiddenMidGroup_) {
-    switch (word_) {
-      case TWord::InTable:
-      case TWord::Itap:
-      case TWord::RowDefinition:
-      case TWord::CellX:
-      case TWord::Cell:
-      case TWord::Row:
-        Fail(TRtfViolation::TableRowsOutOfStep);
-        return;
-      default:
-        break;
-    }
-  }
-  const bool read = Certain();
-  const bool nested = wordStart_[0] == 'n';  // \nestcell, \nestrow
-  TTableRows::TSupply supply;
+// The words that build tables go to the table writer, which writes its own form of the rows:
+// true for such a word, which is not written. Where the engine does not surely read the word (a
+// destination that it may skip), it is left out and the writer does not see it.
+bool TRtfGuard::ActOnTableWord(bool hasParameter, int32_t parameter) {
   switch (word_) {
-    case TWord::InTable:
-      if (hasParameter && parameter == 0)
-        rows_->SetLevel(0, read);
-      else
-        rows_->InTable(read);
-      return;
-    case TWord::Itap:
-      if (hasParameter && parameter >= 0) {
-        rows_->SetLevel(static_cast<uint32_t>(parameter), read);
-      } else if (hasParameter) {
-        // A negative level: the engine keeps the paragraph in its table ("\intbl\itap-2147483648"
-        // and a long text hang it as in a cell), so the level may stay what it was.
-        rows_->SetLevel(0, false);
-      } else {
-        rows_->SetLevel(0, false);  // whatever the engine takes for a missing level
-        rows_->SetLevel(1, false);
-      }
-      return;
-    case TWord::ParagraphDefaults:
-      rows_->Pard(read);
-      return;
-    case TWord::RowDefinition:
-      rows_->NewRowDefinition(read);
-      return;
-    case TWord::CellX:
-      rows_->DefineCell(parameter, read);
-      return;
-    case TWord::Cell:
-      if (!rows_->CellInStep(nested, read)) {
-        Fail(TRtfViolation::TableRowsOutOfStep);
-        return;
-      }
-      if (!rows_->CellFits(nested)) {
-        Fail(TRtfViolation::TooManyCells);
-        return;
-      }
-      supply = rows_->EndCell(nested, read);
-      if (read) rows_->Content();
-      break;
-    case TWord::Row:
-      if (!rows_->RowInStep(nested, read)) {
-        Fail(TRtfViolation::TableRowsOutOfStep);
-        return;
-      }
-      if (!rows_->RowFits(nested)) {
-        Fail(TRtfViolation::TooManyCells);
-        return;
-      }
-      supply = rows_->EndRow(nested, read);
+    case TRtfWord::InTable:
+    case TRtfWord::Itap:
+    case TRtfWord::RowDefinition:
+    case TRtfWord::CellX:
+    case TRtfWord::Cell:
+    case TRtfWord::Row:
       break;
     default:
-      return;
+      return false;
   }
-  EmitSupply(supply);
-}
-
-void TRtfGuard::EmitSupply(const TTableRows::TSupply& supply) {
-  if (supply.Count == 0) return;
   rewrites_ |= kRewroteCells;
-  for (uint32_t i = 0; i < supply.Count; ++i) {
-    const int64_t boundary =
-        std::clamp<int64_t>(supply.First + int64_t{i} * supply.Step, INT32_MIN, INT32_MAX);
-    EmitInserted("\\cellx" + std::to_string(boundary) + " ");
+  if (pictureDepth_ == 0) writer_->Separate(*out_);
+  if (!Certain()) return true;
+  const bool nested = wordStart_[0] == 'n';  // \nestcell, \nestrow
+  switch (word_) {
+    case TRtfWord::InTable:
+      if (hasParameter && parameter == 0)
+        writer_->SetLevel(0);
+      else
+        writer_->EnterTable();
+      break;
+    case TRtfWord::Itap:
+      // The level modulo 2^32, as the engine takes it; a negative one is none, and a missing one
+      // the first.
+      writer_->SetLevel(!hasParameter ? 1 : static_cast<uint32_t>(std::max(parameter, 0)));
+      break;
+    case TRtfWord::RowDefinition:
+      writer_->RowDefinition();
+      break;
+    case TRtfWord::CellX:
+      writer_->DefineCell(parameter);
+      break;
+    case TRtfWord::Cell:
+      writer_->EndCell(nested, *out_);
+      break;
+    default:
+      writer_->EndRow(nested, *out_);
+      break;
   }
+  return true;
 }
 
-// \par, \sect, \page, or a backslash before a line end. Right after a row, with nothing yet in the
-// new paragraph, the engine would make a paragraph of a table row that it cannot lay out: the
-// paragraph is written out of the table, and the level that the document had is written again
-// after it.
+// \par, \sect, \page, or a backslash before a line end.
 void TRtfGuard::OnParagraphBreak(std::string_view form) {
   if (dropDepth_ > 0) return;
-  CountParagraphs(1);
+  counter_.Paragraphs(1);
   EndParagraphIfRead();
-  if (rows_) rows_->ParagraphEnd();
-  if (!rows_ || !rows_->ParagraphEndNeedsMending()) {
-    Emit(form);
-    return;
-  }
-  rewrites_ |= kRewroteRowParagraph;
-  EmitInserted("\\intbl0 ");
+  if (writer_ && Certain()) writer_->ParagraphEnd(*out_);
   Emit(form);
-  const uint32_t level = rows_->LevelGuess();
-  if (level == 1)
-    EmitInserted("\\intbl ");
-  else if (level >= 2)
-    EmitInserted("\\intbl\\itap" + std::to_string(level) + " ");
 }
 
 void TRtfGuard::OnOpen() {
@@ -824,20 +557,18 @@ void TRtfGuard::OnOpen() {
   }
   if (reader_->Reading() && !ReadByTable(THeaderTableReader::TToken::Open)) return;
   // A group that opens inside the \uN skip: the engine would count it twice.
-  if (skipWindow_ > 0) CloseSkip();
   starPending_ = false;
   fallbackLeft_ = 0;
-  EndDoubleByte();
-  ++counts_.Groups;
   if (depth_ < std::size(savedUnicodeSkip_)) savedUnicodeSkip_[depth_] = unicodeSkip_;
   ++depth_;
-  if (depth_ < 64) formatChangedAt_ &= ~(uint64_t{1} << depth_);
+  counter_.GroupOpened(depth_);
   if (limits_.MaxGroupDepth != 0 && depth_ > limits_.MaxGroupDepth) {
     Fail(TRtfViolation::GroupsTooDeep);
     return;
   }
   groupStart_ = true;
   Emit("{");
+  if (writer_) writer_->GroupOpened(depth_);
 }
 
 void TRtfGuard::OnClose() {
@@ -851,20 +582,24 @@ void TRtfGuard::OnClose() {
   // look at it for the document's end. A table in the document's own group ("{\rtf1\fonttbl
   // {\f0 A;}}") leaves the engine at level 0 reading on, until a brace closes a group there.
   const bool tableEnded = inTable && !reader_->Reading();
-  skipWindow_ = 0;
   fallbackLeft_ = 0;
   starPending_ = false;
-  EndDoubleByte();
-  if (rows_ && depth_ == 1 && !tableEnded) {
-    // The document ends: the engine ends the rows left open, and needs their definitions as at
-    // a row end. Where it may not have read what the guard would supply them after, the
-    // document is refused.
-    TTableRows::TSupply supply;
-    if (!rows_->EndDocument(Certain(), supply)) {
-      Fail(TRtfViolation::TableRowsOutOfStep);
-      return;
+  counter_.EndDoubleByte();
+  if (colorTableDepth_ != 0 && depth_ == colorTableDepth_) {
+    if (colorEntryOpen_) {
+      rewrites_ |= kRewroteHeaderTable;
+      Emit(";");
     }
-    EmitSupply(supply);
+    colorTableDepth_ = 0;
+  }
+  if (objectDepth_ != 0 && depth_ == objectDepth_) objectDepth_ = 0;
+  if (pictureDepth_ != 0 && depth_ == pictureDepth_) EndPicture();
+  if (writer_) {
+    // The rows that began in the group end with it; the document's end ends them all.
+    if (depth_ > 0)
+      writer_->GroupClosing(depth_, *out_);
+    else
+      writer_->Finish(*out_);
   }
   Emit("}");
   if (depth_ == 0) {
@@ -873,7 +608,7 @@ void TRtfGuard::OnClose() {
   }
   // The format goes back to what it was outside the group: text after it is a new run if the
   // group changed it.
-  if (depth_ >= 64 || (formatChangedAt_ >> depth_) & 1) runs_.Break();
+  counter_.GroupClosing(depth_);
   if (hiddenFrom_ == depth_) {
     hiddenFrom_ = 0;
     hiddenMidGroup_ = false;
@@ -887,19 +622,21 @@ void TRtfGuard::OnClose() {
 // as text, or a space for a NUL. form is what is written for it.
 void TRtfGuard::OnTextByte(uint8_t value, std::string_view form, bool escaped) {
   if (dropDepth_ > 0) return;
+  // A fallback character of \uN: the engine, given \uc0, would show it.
+  if (fallbackLeft_ > 0) {
+    --fallbackLeft_;
+    return;
+  }
   if (reader_->Reading() && !ReadByTable(value == ';' ? THeaderTableReader::TToken::Semicolon
                                                       : THeaderTableReader::TToken::Text))
     return;
   starPending_ = false;
   groupStart_ = false;
-  if (skipWindow_ > 0 && skipWindow_ != UINT32_MAX) --skipWindow_;
-  if (fallbackLeft_ > 0)
-    --fallbackLeft_;
-  else if (escaped)
-    CountEscapedByte(value);
-  else
-    CountByte(value);
-  if (rows_ && Certain()) rows_->Content();
+  if (colorTableDepth_ != 0 && value == ';') colorEntryOpen_ = false;
+  if (pictureDepth_ != 0 && depth_ == pictureDepth_ && !escaped)
+    TakePictureData(&value, &value + 1);
+  if (writer_ && Certain()) writer_->Content(*out_);
+  CountByte(value, escaped);
   Emit(form);
 }
 
@@ -921,9 +658,8 @@ void TRtfGuard::OnSymbol(uint8_t c) {
   const auto token =
       c == '*' ? THeaderTableReader::TToken::Star : THeaderTableReader::TToken::Symbol;
   if (reader_->Reading() && !ReadByTable(token)) return;
-  skipWindow_ = 0;
   fallbackLeft_ = 0;
-  EndDoubleByte();
+  counter_.EndDoubleByte();
   if (c == '*') {
     starPending_ = true;
     Emit(token_);
@@ -937,8 +673,8 @@ void TRtfGuard::OnSymbol(uint8_t c) {
     return;
   }
   if (c == '~' || c == '-' || c == '_') {
+    if (writer_ && Certain()) writer_->Content(*out_);
     CountCharacter(ScriptOf(c == '~' ? 0xA0 : c == '-' ? 0xAD : 0x2011));
-    if (rows_ && Certain()) rows_->Content();
   }
   Emit(token_);
 }
@@ -947,20 +683,12 @@ void TRtfGuard::OnSymbol(uint8_t c) {
 void TRtfGuard::OnTab(std::string_view form) {
   if (dropDepth_ > 0) return;
   if (reader_->Reading() && !ReadByTable(THeaderTableReader::TToken::Word)) return;
-  skipWindow_ = 0;
   fallbackLeft_ = 0;
   starPending_ = false;
   groupStart_ = false;
+  if (writer_ && Certain()) writer_->Content(*out_);
   CountTab();
-  if (rows_ && Certain()) rows_->Content();
   Emit(form);
-}
-
-// Ends the \uN skip before a group, with a word that the engine reads as nothing.
-void TRtfGuard::CloseSkip() {
-  rewrites_ |= kRewroteSkip;
-  EmitInserted(kInertWord);
-  skipWindow_ = 0;
 }
 
 // What the reader of the font table or style sheet does with the token: true when it is written.
@@ -988,13 +716,10 @@ bool TRtfGuard::ReadByTable(THeaderTableReader::TToken token) {
         StartDrop();
         return false;
       case THeaderTableReader::TAction::SemicolonFirst:
-        // Inside a \uN skip the engine would take the semicolon for a skipped character.
-        if (skipWindow_ > 0) CloseSkip();
         Emit(";");
         break;
       case THeaderTableReader::TAction::WordFirst:
         EmitInserted(kInertWord);
-        skipWindow_ = 0;
         break;
       default:
         return true;
@@ -1006,6 +731,80 @@ bool TRtfGuard::ReadByTable(THeaderTableReader::TToken token) {
 // A group that the table has no place for: nothing of it is written.
 void TRtfGuard::StartDrop() {
   dropDepth_ = 1;
+}
+
+// An \object that begins its group in the body, or the \result that begins a group right inside
+// one: the engine is given the group as a group of the body.
+bool TRtfGuard::ReadObjectAsBody() {
+  if (!Certain() || !wordAtGroupStart_) return false;
+  if (word_ == TRtfWord::Object) {
+    if (objectDepth_ != 0) return false;
+    objectDepth_ = depth_;
+  } else if (objectDepth_ == 0 || depth_ != objectDepth_ + 1) {
+    return false;
+  }
+  rewrites_ |= kRewroteObject;
+  return true;
+}
+
+// What the guard writes for a picture is held until the picture ends; past the bound, a picture
+// that needs no check goes out as it is, and one that does is left out.
+void TRtfGuard::HoldPicture(std::string_view bytes) {
+  if (pictureDiscard_) return;
+  pictureHeld_.append(bytes);
+  if (pictureHeld_.size() <= kPictureBound) return;
+  const std::string held = std::move(pictureHeld_);
+  pictureHeld_.clear();
+  pictureData_.clear();
+  if (pictureKind_ == TPictureKind::Unchecked && !pictureUncheckable_) {
+    pictureDepth_ = 0;  // written as it comes from now on
+    Emit(held);
+  } else {
+    rewrites_ |= kRewrotePicture;
+    pictureDiscard_ = true;
+  }
+}
+
+// The words of the picture's own group that say what its data is.
+void TRtfGuard::NotePictureWord() {
+  const std::string_view name(wordStart_, std::min<size_t>(letters_, sizeof wordStart_));
+  if (name == "dibitmap")
+    pictureKind_ = TPictureKind::DeviceIndependentBitmap;
+  else if (name == "wmetafile")
+    pictureKind_ = TPictureKind::WindowsMetafile;
+}
+
+// Hex digits of the picture's data, two to a byte; other bytes (line ends, spaces) between them.
+void TRtfGuard::TakePictureData(const uint8_t* from, const uint8_t* to) {
+  if (pictureKind_ == TPictureKind::Unchecked || pictureDiscard_) return;
+  for (; from < to; ++from) {
+    const int value = RtfHexValue(*from);
+    if (value < 0) continue;
+    if (pictureNibble_ < 0) {
+      pictureNibble_ = value;
+    } else {
+      pictureData_.push_back(static_cast<uint8_t>(pictureNibble_ << 4 | value));
+      pictureNibble_ = -1;
+    }
+  }
+}
+
+// The picture's group ends: written if its data holds what its headers ask for, else left out
+// (its group stays, empty).
+void TRtfGuard::EndPicture() {
+  const bool keep = !pictureDiscard_ &&
+                    (pictureKind_ == TPictureKind::Unchecked ||
+                     (!pictureUncheckable_ && PictureHoldsWhatItAsks(pictureKind_, pictureData_)));
+  std::string held = std::move(pictureHeld_);
+  pictureHeld_.clear();
+  pictureData_.clear();
+  pictureData_.shrink_to_fit();
+  pictureDepth_ = 0;
+  pictureDiscard_ = false;
+  if (keep)
+    Emit(held);
+  else
+    rewrites_ |= kRewrotePicture;
 }
 
 bool TRtfGuard::Certain() const {
@@ -1023,7 +822,15 @@ bool TRtfGuard::CertainlyHidden() const {
 // counts, and only a break that the engine certainly reads ends the paragraph (a \par inside a
 // skipped header does not end the paragraph that goes on after it, perhaps into a cell).
 void TRtfGuard::EndParagraphIfRead() {
-  if (Certain()) paragraphCharacters_ = 0;
+  if (!Certain()) return;
+  if (writer_ && writer_->InTable()) cellLayout_ = CellLayoutWith(counter_.ParagraphCharacters());
+  counter_.EndParagraph();
+}
+
+// The cells' layout so far with a paragraph of n characters more; saturates.
+uint64_t TRtfGuard::CellLayoutWith(uint64_t n) const {
+  if (n >= (uint64_t{1} << 32)) return UINT64_MAX;
+  return n * n > UINT64_MAX - cellLayout_ ? UINT64_MAX : cellLayout_ + n * n;
 }
 
 // The rest of the current group may be skipped by the engine.
@@ -1035,98 +842,37 @@ void TRtfGuard::MarkGroupHidden(bool textMayShow) {
 }
 
 void TRtfGuard::CountCharacter(uint16_t script) {
-  EndDoubleByte();
-  ++counts_.Characters;
-  if (!CertainlyHidden()) ++paragraphCharacters_;
-  counts_.Runs += runs_.Add(script);
+  counter_.Character(script, !CertainlyHidden());
   CheckCellParagraph();
 }
 
 // The engine's time to lay out a paragraph in a table cell grows with the square of its length.
 void TRtfGuard::CheckCellParagraph() {
-  if (limits_.MaxCellParagraph != 0 && rows_ && rows_->MayBeInTable() &&
-      paragraphCharacters_ > limits_.MaxCellParagraph)
+  if (limits_.MaxCellLayout != 0 && writer_ && writer_->InTable() &&
+      CellLayoutWith(counter_.ParagraphCharacters()) > limits_.MaxCellLayout)
     Fail(TRtfViolation::CellTextTooLong);
 }
 
-// A byte of text, as it stands or written as \'hh outside a double-byte character.
-void TRtfGuard::CountByte(uint8_t value) {
-  CountCharacter(ScriptOfByte(value));
-}
-
-// A run of text bytes as they stand.
-void TRtfGuard::CountText(const uint8_t* from, const uint8_t* to) {
-  EndDoubleByte();
-  counts_.Characters += static_cast<uint64_t>(to - from);
-  if (!CertainlyHidden()) paragraphCharacters_ += static_cast<uint64_t>(to - from);
-  // Locals, which the bytes cannot alias, keep the loop out of memory.
-  TRunTracker runs = runs_;
-  uint64_t started = 0;
-  for (; from < to; ++from) started += runs.Add(ScriptOfByte(*from));
-  runs_ = runs;
-  counts_.Runs += started;
+void TRtfGuard::CountByte(uint8_t value, bool escaped) {
+  if (escaped)
+    counter_.EscapedByte(value, !CertainlyHidden());
+  else
+    counter_.Bytes(&value, &value + 1, !CertainlyHidden());
   CheckCellParagraph();
 }
 
-// A byte written as \'hh: in a double-byte code page, two of them make one character.
-void TRtfGuard::CountEscapedByte(uint8_t value) {
-  if (leadByte_ != 0) {
-    const char pair[2] = {static_cast<char>(leadByte_), static_cast<char>(value)};
-    leadByte_ = 0;
-    wchar_t unit = 0;
-    const bool decoded = MultiByteToWideChar(codePage_, 0, pair, 2, &unit, 1) == 1;
-    CountCharacter(decoded ? ScriptOf(unit) : 0);
-  } else if (IsLeadByte(codePage_, value)) {
-    EndDoubleByte();
-    leadByte_ = value;
-  } else {
-    CountByte(value);
-  }
-}
-
-// A lead byte that no second byte followed is a character of its own.
-void TRtfGuard::EndDoubleByte() {
-  if (leadByte_ == 0) return;
-  leadByte_ = 0;
-  CountCharacter(0);
-}
-
-uint16_t TRtfGuard::ScriptOfByte(uint8_t value) {
-  static const std::array<uint16_t, 0x80> kAscii = [] {
-    std::array<uint16_t, 0x80> scripts{};
-    for (wchar_t c = 0; c < 0x80; ++c) scripts[c] = ScriptOf(c);
-    return scripts;
-  }();
-  if (value < 0x80) return kAscii[value];
-  uint16_t& script = highByteScripts_[value - 0x80];
-  if (script == 0) {
-    const char byte = static_cast<char>(value);
-    wchar_t unit = 0;
-    const bool decoded = MultiByteToWideChar(codePage_, 0, &byte, 1, &unit, 1) == 1;
-    // A byte that decodes to a character without a script is looked up again: rare.
-    script = decoded ? ScriptOf(unit) : 0;
-  }
-  return script;
-}
-
-void TRtfGuard::CountParagraphs(uint64_t paragraphs) {
-  EndDoubleByte();
-  counts_.Paragraphs += paragraphs;
-  runs_.Break();
+void TRtfGuard::CountText(const uint8_t* from, const uint8_t* to) {
+  counter_.Bytes(from, to, !CertainlyHidden());
+  CheckCellParagraph();
 }
 
 void TRtfGuard::CountTab() {
-  EndDoubleByte();
-  ++counts_.Characters;
-  if (!CertainlyHidden()) ++paragraphCharacters_;
-  ++counts_.Runs;
-  runs_.Break();
+  counter_.Tab(!CertainlyHidden());
 }
 
 // Any other control word may change the character format: the text after it may start a run.
 void TRtfGuard::CountFormatChange() {
-  runs_.Break();
-  if (depth_ < 64) formatChangedAt_ |= uint64_t{1} << depth_;
+  counter_.FormatChange(depth_);
 }
 
 std::function<bool(std::span<const uint8_t>, std::string&, TContentCounts&)> RtfGuardFilter(

@@ -4,26 +4,28 @@
 // The guard is an RTF tokenizer that reads the document chunk by chunk, as it streams, keeps its
 // state between chunks and never copies the document. Where the engine's reading was measured
 // (Wine's rich-edit engine, with tests/experiments/RtfEngineProbe.cpp; the figures are in
-// RtfGuard.cpp), the guard does not hand the engine the document's bytes: it hands it its own
-// reading of them, written out again. Every token goes out in one form whose meaning for the
+// RtfEngineLimits.cpp), the guard does not hand the engine the document's bytes: it hands it its
+// own reading of them, written out again. Every token goes out in one form whose meaning for the
 // engine was measured: a control symbol that the engine reads as text goes out as that text, a
 // NUL byte as the space that the engine makes of it, a word or parameter too long for the
 // engine's token buffer as the word or the value that the engine would take. So the engine never
 // reads a byte that the guard read otherwise. Where the engine cannot survive what a document
 // says, the form written out is one that it survives, and says the same as far as it can: a font
-// or style name cut to a safe length, a font table or style sheet written well formed, a \uN skip
-// that ends before a group begins, a \cellx supplied for each cell beyond the row's definitions,
-// an empty paragraph right after a table row kept out of the table. Nothing after the document's
-// outermost group is handed over: the engine reads no further. What is left refused is what no
-// rewriting can keep: groups nested deeper than the engine's stack, nested table rows out of step
-// with their levels, a table row of more than 64 cells, and a paragraph in a table cell too long
-// for the engine to lay out.
+// or style name cut to a safe length, a font table or style sheet written well formed, \uN after
+// \uc0 with its fallback left out by the guard (so that the engine's skip can take nothing else),
+// an object as its result in groups of the body, a colour table's last entry ended, a picture
+// that asks for more data than it holds left out. No table word of the document reaches the
+// engine: the table writer (RtfTableWriter.h) writes every row in one form of its own. Nothing
+// after the document's outermost group is handed over: the engine reads no further. What is left
+// refused is what the engine was measured to fail on and no rewriting keeps: groups nested deeper
+// than its stack, a broken \' escape, and table cells whose layout would take it too long.
 //
 // An engine whose reading was never measured is handed the document's bytes as they are, and the
 // guard refuses only what breaks the limits that it is given.
 //
 // On the way the guard counts what the engine builds from the document (characters, paragraphs,
-// runs, control words, groups), which the stream-in's memory budget prices.
+// runs, control words, groups, the layout work of each paragraph), which the stream-in's memory
+// budget prices (RtfContentCounter.h).
 #pragma once
 
 #include <cstddef>
@@ -32,49 +34,17 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "ContentCost.h"
+#include "RtfContentCounter.h"
+#include "RtfControlWords.h"
+#include "RtfEngineLimits.h"
 #include "RtfHeaderTables.h"
-#include "RtfTableRows.h"
+#include "RtfPictureCheck.h"
+#include "RtfTableWriter.h"
 
 namespace vcl {
-
-// The engine's limits; 0 or false: the engine needs no such check.
-struct TRtfLimits {
-  // The longest control word, in letters, and its longest numeric parameter, in digits: the
-  // engine keeps both in one buffer.
-  uint32_t MaxControlWordLetters = 0;
-  uint32_t MaxParameterDigits = 0;
-  // The deepest group nesting, the document's own group being 1.
-  uint32_t MaxGroupDepth = 0;
-  // The longest run of font or style name, in bytes. Non-zero also means that the engine reads
-  // the font table and the style sheet loosely enough to run past their end when they are not
-  // well formed, so that they must be well formed.
-  uint32_t MaxNameBytes = 0;
-  // The highest table nesting level (\itapN).
-  uint32_t MaxTableNesting = 0;
-  // The longest paragraph in a table cell, in characters.
-  uint32_t MaxCellParagraph = 0;
-  // The engine reads the payload of \binN as RTF instead of skipping N raw bytes, so the payload
-  // is read like the rest of the document.
-  bool BinaryPayloadIsRtf = false;
-  // The engine rejects RTF whose outermost group is still open at the end, but only after
-  // parsing all of it: such a document is better recognised before the RTF pass.
-  bool RejectsCutShortAfterParsing = false;
-  // The engine's reading is measured: it is handed the guard's canonical form of the document
-  // (above), and what breaks a limit is rewritten where a rewriting keeps the document's sense:
-  // a word or parameter too long, a name too long, a malformed font table or style sheet, a
-  // nesting level too high. Without it, the document goes through as it is, and what breaks a
-  // limit is refused.
-  bool CanonicalForm = false;
-};
-
-// No limit: what an engine gets whose limits were never measured.
-[[nodiscard]] TRtfLimits NoRtfLimits();
-// The limits of Wine's rich-edit engine.
-[[nodiscard]] TRtfLimits WineRichEditLimits();
-// Wine's limits when the program runs on Wine, else none.
-[[nodiscard]] TRtfLimits RtfLimitsForThisEngine();
 
 // Which limit a document broke first.
 enum class TRtfViolation : uint8_t {
@@ -85,9 +55,7 @@ enum class TRtfViolation : uint8_t {
   NameTooLong,
   TableMalformed,       // a font table or style sheet that the engine would read past its end
   TableNestingTooDeep,  // \itapN above the limit
-  TableRowsOutOfStep,   // nested cells and rows that do not match their levels
-  TooManyCells,         // a table row of more cells than the engine holds
-  CellTextTooLong,      // a paragraph in a table cell too long for the engine to lay out
+  CellTextTooLong,      // paragraphs in table cells that the engine would take too long to lay out
   BrokenHexEscape,      // \' without two hex digits, where the engine stops and fails the pass
 };
 
@@ -99,16 +67,17 @@ enum TRtfRewrite : uint32_t {
   kRewroteNulByte = 1u << 1,        // a NUL byte written as the space that the engine reads it as
   kRewroteLongWord = 1u << 2,       // a control word cut to the letter limit: unknown either way
   kRewroteLongParameter = 1u << 3,  // a parameter written as the 32-bit value the engine takes
-  kRewroteSkip = 1u << 4,           // a \uN skip ended before a group
   kRewroteName = 1u << 5,           // a font or style name cut to the limit
   kRewroteHeaderTable = 1u << 6,    // a font table or style sheet written well formed
-  kRewroteCells = 1u << 7,          // \cellx supplied for cells beyond the row's definitions
-  kRewroteRowParagraph = 1u << 8,   // an empty paragraph after a row kept out of the table
-  kRewroteNesting = 1u << 9,        // \itapN above the limit written as the limit
+  kRewroteCells = 1u << 7,          // table rows written in the guard's own form (RtfTableWriter.h)
+  kRewroteUnicode = 1u << 10,       // \ucN written as \uc0, the \uN fallback left out
+  kRewroteObject = 1u << 11,        // an object written as its result, in a group of the body
+  kRewrotePicture = 1u << 12,       // a picture that asks for more data than it holds left out
 };
 // The rewrites that keep the engine's reading of the document.
-inline constexpr uint32_t kRewritesKeepingTheReading =
-    kRewroteTextSymbol | kRewroteNulByte | kRewroteLongWord | kRewroteLongParameter;
+inline constexpr uint32_t kRewritesKeepingTheReading = kRewroteTextSymbol | kRewroteNulByte |
+                                                       kRewroteLongWord | kRewroteLongParameter |
+                                                       kRewroteUnicode;
 
 class TRtfGuard {
  public:
@@ -137,12 +106,11 @@ class TRtfGuard {
   // does not show (the font table, pictures and the like) is counted as if it were shown, and
   // text after a format change as a new run even where the format came out the same: the
   // counts err on the side of more.
-  [[nodiscard]] const TContentCounts& Counts() const { return counts_; }
+  [[nodiscard]] const TContentCounts& Counts() const { return counter_.Counts(); }
 
  private:
   // The scanner's position inside a token, kept between chunks.
   enum class TScan : uint8_t { Text, Backslash, Letters, Sign, Digits, Hex1, Hex2, Binary };
-  enum class TWord : uint8_t;
 
   void Scan(const uint8_t* p, const uint8_t* end);
   void ScanText(const uint8_t*& p, const uint8_t* end);
@@ -158,8 +126,7 @@ class TRtfGuard {
 
   void IdentifyWord();
   void ActOnControlWord();
-  void ActOnTableWord(bool hasParameter, int32_t parameter);
-  void EmitSupply(const TTableRows::TSupply& supply);
+  [[nodiscard]] bool ActOnTableWord(bool hasParameter, int32_t parameter);
   void WriteControlWord(bool hasParameter);
   void OnOpen();
   void OnClose();
@@ -167,24 +134,25 @@ class TRtfGuard {
   void OnSymbol(uint8_t c);
   void OnTab(std::string_view form);
   void OnParagraphBreak(std::string_view form);
-  void CloseSkip();
   [[nodiscard]] bool ReadByTable(THeaderTableReader::TToken token);
   void StartDrop();
   [[nodiscard]] bool Certain() const;
+  [[nodiscard]] bool ReadObjectAsBody();
+  void HoldPicture(std::string_view bytes);
+  void NotePictureWord();
+  void TakePictureData(const uint8_t* from, const uint8_t* to);
+  void EndPicture();
   [[nodiscard]] bool CertainlyHidden() const;
   void EndParagraphIfRead();
   void MarkGroupHidden(bool textMayShow = false);
 
   void CountCharacter(uint16_t script);
-  void CountByte(uint8_t value);
+  void CountByte(uint8_t value, bool escaped);
   void CountText(const uint8_t* from, const uint8_t* to);
-  void CountEscapedByte(uint8_t value);
-  void EndDoubleByte();
-  [[nodiscard]] uint16_t ScriptOfByte(uint8_t value);
-  void CountParagraphs(uint64_t paragraphs);
   void CountTab();
   void CountFormatChange();
   void CheckCellParagraph();
+  [[nodiscard]] uint64_t CellLayoutWith(uint64_t characters) const;
 
   TRtfLimits limits_;
   TRtfViolation violation_ = TRtfViolation::None;
@@ -199,7 +167,7 @@ class TRtfGuard {
   uint64_t magnitude_ = 0;  // the parameter, followed only as far as the checks need
   uint32_t wrapped_ = 0;    // the parameter modulo 2^32, as the engine reads it
   bool negative_ = false;
-  TWord word_;
+  TRtfWord word_ = TRtfWord::Other;
   char wordStart_[20] = {};  // the first letters, enough to tell the words that matter apart
   uint8_t hexHigh_ = 0;
   uint64_t binaryLeft_ = 0;
@@ -217,23 +185,32 @@ class TRtfGuard {
   bool wordAtGroupStart_ = false;   // the control word being acted on was its group's first
 
   uint32_t unicodeSkip_ = 1;  // \ucN in effect, as the engine restores it from its stack
-  uint32_t skipWindow_ = 0;   // characters after \uN that the engine may still be skipping
   uint32_t savedUnicodeSkip_[kTrackedLevels + 2] = {};
 
   std::unique_ptr<THeaderTableReader> reader_;
-  std::unique_ptr<TTableRows> rows_;
+  std::unique_ptr<TRtfTableWriter> writer_;
+
+  uint32_t objectDepth_ = 0;      // the group of an \object written as a group of the body; 0: none
+  uint32_t colorTableDepth_ = 0;  // the group of the colour table being read; 0: none
+  bool colorEntryOpen_ = false;   // an entry of it has begun and no ";" ended it
+
+  // A picture being read: what is written for it is held until its group ends, and its data
+  // decoded, to be checked against its own headers (RtfPictureCheck.h). At most kPictureBound
+  // bytes are held.
+  static constexpr size_t kPictureBound = size_t{64} << 20;
+  uint32_t pictureDepth_ = 0;  // its group; 0: none
+  TPictureKind pictureKind_ = TPictureKind::Unchecked;
+  bool pictureUncheckable_ = false;  // its data is \binN raw bytes
+  bool pictureDiscard_ = false;      // past the bound, and to be checked: left out
+  int pictureNibble_ = -1;
+  std::string pictureHeld_;
+  std::vector<uint8_t> pictureData_;
 
   bool ended_ = false;
   bool stopped_ = false;  // the engine stops reading at a malformed \': nothing more is written
-  TContentCounts counts_;
-  TRunTracker runs_;
-  uint64_t formatChangedAt_ = 0;      // bit n: the open group at depth n changed the format
-  uint32_t fallbackLeft_ = 0;         // characters after \uN that the engine skips, as counted
-  uint64_t paragraphCharacters_ = 0;  // the body's paragraph so far, at most
-  // \ansicpgN: the code page of bytes above 127, and of \'hh pairs in a double-byte one.
-  uint32_t codePage_ = 1252;
-  uint8_t leadByte_ = 0;                // a \'hh that began a double-byte character, 0: none
-  uint16_t highByteScripts_[128] = {};  // the script of each byte above 127, once asked; 0: not yet
+  TRtfContentCounter counter_;
+  uint64_t cellLayout_ = 0;    // the squares of the cell paragraphs' lengths, summed
+  uint32_t fallbackLeft_ = 0;  // characters after \uN that the engine skips, as counted
 };
 
 // The guard as the per-chunk filter of the RTF pass: it reads each chunk, appends to out what the

@@ -6,7 +6,7 @@
 // copying its text into the same buffer. The guard keeps the reader in step instead of refusing
 // the document: each token of a table is written as it stands, left out, or written after a token
 // that the table lacks, so that the engine reads a well-formed table, and a name run is cut at the
-// limit. The figures are in RtfGuard.cpp.
+// limit. The figures are in RtfEngineLimits.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,14 +1,16 @@
 #include "RtfTokens.h"
 
+#include "RtfCharacters.h"
+
 namespace campaign {
 
 namespace {
 
 bool IsLetter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  return vcl::IsRtfLetter(static_cast<uint8_t>(c));
 }
 bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
+  return vcl::IsRtfDigit(static_cast<uint8_t>(c));
 }
 
 // The token that starts at offset at.
