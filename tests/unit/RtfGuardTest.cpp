@@ -1217,7 +1217,7 @@ TEST(RtfTableWriter, RowsAreWrittenInOneForm) {
   };
   for (const TFormCase& c : cases) {
     const TVerdict whole = VerdictOf(vcl::WineRichEditLimits(), c.Document, {});
-    EXPECT_EQ(NameOf(whole.Violation), std::string("accepted")) << c.Name;
+    EXPECT_EQ(whole.Violation, TRtfViolation::None) << c.Name;
     EXPECT_EQ(whole.Canonical, c.Form) << c.Name;
     for (size_t cut = 1; cut < c.Document.size(); ++cut)
       EXPECT_EQ(VerdictOf(vcl::WineRichEditLimits(), c.Document, {cut}).Canonical, whole.Canonical)
@@ -1313,7 +1313,7 @@ TEST(RtfReaders, EachEndsAtItsOwnBrace) {
   };
   for (const TReaderCase& c : cases) {
     const TVerdict got = VerdictOf(vcl::WineRichEditLimits(), c.Document, {});
-    EXPECT_EQ(NameOf(got.Violation), std::string("accepted")) << c.Name;
+    EXPECT_EQ(got.Violation, TRtfViolation::None) << c.Name;
     EXPECT_EQ(got.Canonical, c.Form) << c.Name;
   }
 }
@@ -1349,7 +1349,7 @@ TEST(RtfReaders, CellLayoutIsBoundedByItsMeasuredCost) {
   };
   for (const TCellCase& c : cases) {
     const TVerdict got = VerdictOf(vcl::WineRichEditLimits(), c.Document, {});
-    EXPECT_EQ(NameOf(got.Violation), std::string(NameOf(c.Expected))) << c.Name;
+    EXPECT_EQ(got.Violation, c.Expected) << c.Name;
   }
 }
 
@@ -1466,7 +1466,7 @@ TEST(RtfPictureCheck, TheGuardLeavesOutAPictureThatAsksForMore) {
   for (const TGuardPictureCase& c : cases) {
     const std::string doc = Doc("a{\\pict" + c.Picture + "}b");
     const TVerdict whole = VerdictOf(vcl::WineRichEditLimits(), doc, {});
-    EXPECT_EQ(NameOf(whole.Violation), std::string("accepted")) << c.Name;
+    EXPECT_EQ(whole.Violation, TRtfViolation::None) << c.Name;
     const bool kept = whole.Canonical.find("\\pict") != std::string::npos;
     EXPECT_EQ(kept, c.Kept) << c.Name << ": " << whole.Canonical.substr(0, 200);
     EXPECT_NE(whole.Canonical.find("a{"), std::string::npos) << c.Name;
