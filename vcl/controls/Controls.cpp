@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Consts.h"
-#include "ErrorText.h"
 #include "Exceptions.h"
 #include "SystemError.h"
 
