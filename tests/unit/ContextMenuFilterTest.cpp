@@ -10,6 +10,7 @@
 
 #include "ErrorBoxWatch.h"
 #include "Exceptions.h"
+#include "MessagePump.h"
 #include "RichEditFixture.h"
 #include "Unicode.h"
 #include "Unit1.h"
@@ -58,7 +59,7 @@ class ContextMenuFilter : public testing::Test {
     editor_ = tests::AddEditor<TSpiedRichEdit>(*form_);
     form_->Show();
     SetForegroundWindow(form_->Handle());
-    PumpMessages();
+    tests::PumpMessages();
     button_->SetFocus();
     ASSERT_EQ(GetFocus(), button_->Handle());
     TSpiedRichEdit::Calls.clear();

@@ -9,8 +9,6 @@
 
 #include <windows.h>
 
-#include "MessagePump.h"
-
 // What the box showed. Written down without allocating: the box may be one that runs while
 // allocations fail.
 struct TBoxSight {
@@ -34,6 +32,3 @@ TBoxSight WatchForBox(const std::function<void()>& action,
 // what the box showed. With failAllocations, that flag is set while the report runs.
 TBoxSight Report(const std::function<void()>& throwIt, std::initializer_list<HWND> watched = {},
                  std::atomic<bool>* failAllocations = nullptr);
-
-// The one message pump of the tests.
-using tests::PumpMessages;

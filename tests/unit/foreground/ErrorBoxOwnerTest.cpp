@@ -14,6 +14,7 @@
 #include "ErrorBoxWatch.h"
 #include "Exceptions.h"
 #include "Forms.h"
+#include "MessagePump.h"
 #include "Unicode.h"
 
 // Every allocation of this test program goes through here, so that a test can make them fail.
@@ -45,7 +46,7 @@ class ErrorBoxOwner : public testing::Test {
       form->SetClientHeight(100);
       form->Show();
     }
-    PumpMessages();
+    tests::PumpMessages();
   }
   void TearDown() override {
     for (auto& form : forms_) form.reset();
@@ -60,7 +61,7 @@ class ErrorBoxOwner : public testing::Test {
 
 TEST_F(ErrorBoxOwner, InTheForegroundIsTheActiveWindowAndTheOthersAreDisabledUntilTheBoxGoes) {
   SetForegroundWindow(Form1());
-  PumpMessages();
+  tests::PumpMessages();
   ASSERT_EQ(GetActiveWindow(), Form1());
   const TBoxSight box =
       Report([] { throw vcl::Exception(L"Stop"); }, {Form1(), Form2(), ApplicationWindow()});
@@ -93,7 +94,7 @@ class TForegroundElsewhere {
     });
     while (!ready_) Sleep(5);
     for (int i = 0; i < 200 && GetActiveWindow(); ++i) {
-      PumpMessages();
+      tests::PumpMessages();
       Sleep(5);
     }
   }
