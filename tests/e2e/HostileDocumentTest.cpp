@@ -352,6 +352,19 @@ std::vector<HostileCase> HostileCases() {
                         "b\\cell\\row{{\\colortbl\\red1}x;}\\par}"),
        .Box = Box::None,
        .ShownPart = L"a\tb"},
+      // Rows five levels deep in a group that a destination in a \\bin payload cuts short (the
+      // engine reads the payload as RTF, and skips the rest of the group from \\objdata on).
+      {.Name = "NestedRowsInAGroupCutShortByADestination",
+       .Content = Fixed(
+           "{\\rtf1\\ansi{\\upr{\\fonttbl{\\f0\\fnil Arial;}}\\pard\\intbl\\itap1 n\\nestcell "
+           "n\\nestcell {\\*\\nesttableprops\\trowd\\cellx500\\cellx1000\\nestrow}{\\nonesttables "
+           "\\par}\\pard\\intbl\\itap2 n\\nestcell n\\nestcell {\\*\\nesttableprops\\trowd\\cellx500"
+           "\\cellx1000\\nestrow}{\\nonesttables \\par}\\pard\\intbl\\itap4 n\\nestcell \\pard"
+           "\\intbl\\itap5 n\\nestcell \\bin8 \\objdata n\\nestcell n\\nestcell {\\*\\nesttableprops"
+           "\\trowd\\cellx500\\cellx1000\\nestrow}{\\nonesttables \\par}\\pard\\intbl\\itap1 \\cell"
+           "\\trowd\\cellx3000\\row }{\\upr{text}{\\*\\ud{\\uc0\\u26085 }}}\\par end}"),
+       .Box = Box::None,
+       .ShownPart = L"end"},
       // Pictures whose headers ask for more than their data holds (GDI reads past the buffer, a
       // crash of the bare engine): left out, the text around them shown.
       {.Name = "BitmapHeaderWithoutPixels",

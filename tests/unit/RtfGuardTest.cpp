@@ -1214,6 +1214,17 @@ TEST(RtfTableWriter, RowsAreWrittenInOneForm) {
            "b\\cell \\row ")},
       {"table words in a skipped destination left out", Doc("{\\*\\unknown \\cell\\row}x"),
        Doc("{\\*\\unknown }x")},
+      // a destination in the middle of the row's group: the engine skips the rest of the group
+      // with it, so the row ends before it
+      {"a row's group skipped from a destination on",
+       "{\\rtf1{\\intbl a\\cell b\\objdata c\\cell}\\par x}",
+       "{\\rtf1{\\trowd\\cellx1000\\cellx2000 \\intbl\\itap1 a\\cell b\\cell \\row \\objdata c}"
+       "\\itap0\\intbl0 \\par \\trowd\\cellx1000 \\intbl\\itap1 x\\cell \\row }"},
+      {"the row ends before the \\* of the destination",
+       "{\\rtf1{\\intbl\\itap2 a\\nestcell b\\*\\foo c\\nestcell}}",
+       "{\\rtf1{\\trowd\\cellx1000 \\intbl\\itap2 a\\nestcell b\\nestcell \\intbl\\itap2 "
+       "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\intbl\\itap1 \\cell \\row "
+       "\\*\\foo c}}"},
   };
   for (const TFormCase& c : cases) {
     const TVerdict whole = VerdictOf(vcl::WineRichEditLimits(), c.Document, {});
@@ -1269,6 +1280,11 @@ TEST(RtfTableWriter, TablesOutOfStepLoadAndShowTheirCells) {
        L"after"},
       {"a row of 100 cells", Doc("\\trowd\\intbl " + Repeat("c\\cell ", 100) + "\\row"), loads,
        nullptr},
+      {"a row's group skipped from a destination on",
+       "{\\rtf1{\\intbl a\\cell b\\objdata c\\cell}\\par x}", loads, L"a\tb\t"},
+      {"a nested row's group skipped from a \\bin payload on",
+       "{\\rtf1{\\intbl\\itap3 a\\nestcell b\\nestcell\\bin8 \\objdata c\\nestcell}\\par x}",
+       loads, L"x"},
   });
 }
 

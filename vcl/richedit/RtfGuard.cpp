@@ -90,6 +90,7 @@ bool TRtfGuard::Finish(std::string& out) {
     // A document cut short: the picture and the rows still open are written as they stand.
     if (pictureDepth_ != 0) EndPicture();
     if (writer_ && violation_ == TRtfViolation::None && !stopped_) writer_->Finish(out);
+    FlushHeldStar();
   }
   scan_ = TScan::Text;
   token_.clear();
@@ -98,12 +99,35 @@ bool TRtfGuard::Finish(std::string& out) {
   return violation_ == TRtfViolation::None;
 }
 
+void TRtfGuard::FlushHeldStar() {
+  if (heldStar_.empty()) return;
+  const std::string star = std::move(heldStar_);
+  heldStar_.clear();
+  EmitNow(star);
+}
+
 void TRtfGuard::Fail(TRtfViolation violation) {
   if (violation_ == TRtfViolation::None) violation_ = violation;
 }
 
+// A \* is held, with the line ends after it, until the next token is written: nothing that the
+// table writer writes (a row's end, a paragraph's level) may come between \* and its word, or
+// the engine would take that word for the destination's name.
 void TRtfGuard::Emit(std::string_view bytes) {
   if (!limits_.CanonicalForm || !out_) return;
+  if (!heldStar_.empty()) {
+    if (bytes.find_first_not_of("\r\n") == std::string_view::npos) {
+      heldStar_.append(bytes);
+      return;
+    }
+    const std::string star = std::move(heldStar_);
+    heldStar_.clear();
+    EmitNow(star);
+  }
+  EmitNow(bytes);
+}
+
+void TRtfGuard::EmitNow(std::string_view bytes) {
   if (pictureDepth_ != 0) {
     HoldPicture(bytes);
     return;
@@ -662,7 +686,8 @@ void TRtfGuard::OnSymbol(uint8_t c) {
   counter_.EndDoubleByte();
   if (c == '*') {
     starPending_ = true;
-    Emit(token_);
+    FlushHeldStar();
+    if (limits_.CanonicalForm) heldStar_ = token_;
     return;
   }
   groupStart_ = false;
@@ -834,11 +859,15 @@ uint64_t TRtfGuard::CellLayoutWith(uint64_t n) const {
 }
 
 // The rest of the current group may be skipped by the engine.
+// Where the destination begins in the middle of its group, the engine skips the rest of the
+// group with it ("{b\objdata c}" shows "b"), the ends that the table writer would write there
+// too: the rows that began in the group end before it.
 void TRtfGuard::MarkGroupHidden(bool textMayShow) {
   if (hiddenFrom_ != 0 || depth_ == 0) return;
   hiddenFrom_ = depth_;
   hiddenMidGroup_ = !wordAtGroupStart_;
   hiddenTextMayShow_ = textMayShow;
+  if (hiddenMidGroup_ && writer_) writer_->GroupSkippedFromHere(depth_, *out_);
 }
 
 void TRtfGuard::CountCharacter(uint16_t script) {

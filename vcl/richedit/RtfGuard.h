@@ -122,6 +122,8 @@ class TRtfGuard {
   void EndControlWord(bool delimiterTaken);
   void Fail(TRtfViolation violation);
   void Emit(std::string_view bytes);
+  void EmitNow(std::string_view bytes);
+  void FlushHeldStar();
   void EmitInserted(std::string_view word);
 
   void IdentifyWord();
@@ -172,6 +174,7 @@ class TRtfGuard {
   uint8_t hexHigh_ = 0;
   uint64_t binaryLeft_ = 0;
   bool starPending_ = false;  // \* was the last token: the next word names a destination
+  std::string heldStar_;      // a \* not yet written, with the line ends after it
 
   // Capacity for the per-level state that the engine keeps on its group stack.
   static constexpr uint32_t kTrackedLevels = 64;

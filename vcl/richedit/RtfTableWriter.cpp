@@ -135,15 +135,23 @@ void TRtfTableWriter::GroupOpened(uint32_t depth) {
 
 // Rows that began inside the group end with it: the engine is given every row inside one group.
 void TRtfTableWriter::GroupClosing(uint32_t depth, std::string& out) {
-  uint32_t keep = 0;
-  while (keep < rows_.size() && rows_[keep].Depth < depth) ++keep;
-  if (keep < rows_.size()) CloseRowsAbove(keep, false, out);
+  EndRowsOfGroup(depth, out);
   // The engine may restore the level that it had where the group began.
   if (!openLevels_.empty()) {
     if (openLevels_.back() != engineLevel_) engineLevel_ = kUnknown;
     openLevels_.pop_back();
   }
   depth_ = depth - 1;
+}
+
+void TRtfTableWriter::GroupSkippedFromHere(uint32_t depth, std::string& out) {
+  EndRowsOfGroup(depth, out);
+}
+
+void TRtfTableWriter::EndRowsOfGroup(uint32_t depth, std::string& out) {
+  uint32_t keep = 0;
+  while (keep < rows_.size() && rows_[keep].Depth < depth) ++keep;
+  if (keep < rows_.size()) CloseRowsAbove(keep, false, out);
 }
 
 void TRtfTableWriter::Finish(std::string& out) {
