@@ -701,7 +701,7 @@ TEST(RtfGuard, CanonicalFormSaysWhatTheEngineReads) {
        "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\cellx3000\\cellx4000 \\intbl\\itap1 a\\cell b\\cell "
        "c\\cell d\\cell \\row }"},
       {"an empty paragraph after a row kept out of the table", "{\\rtf1 \\intbl a\\cell\\row\\par}",
-       "{\\rtf1 \\trowd\\cellx1000 \\intbl\\itap1 a\\cell \\row \\itap0\\intbl0 \\par}"},
+       "{\\rtf1 \\trowd\\cellx1000 \\intbl\\itap1 a\\cell \\row \\pard \\par}"},
       {"a row end with no row dropped", "{\\rtf1 \\intbl\\row\\pard x}", "{\\rtf1 \\pard x}"},
       {"a nested row at level 3 has a row at every level around it",
        "{\\rtf1 \\intbl\\itap3 a\\nestcell\\nestrow\\cell\\row}",
@@ -1035,6 +1035,10 @@ TEST(RtfGuard, ShownAsTheBareEngineShowsIt) {
       {"WordPad-like", kWordPadLike},
       {"Japanese, code page 932", kJapanese},
       {"font table without entry groups", kFlatFontTable},
+      // the last row ends inside its group, then paragraph ends without \pard
+      {"a table in its own group, then paragraphs",
+       "{\\rtf1\\ansi x\\par{\\trowd\\itap1\\cellx4698\\cellx9360\\pard\\intbl\\itap1{foo}\\cell"
+       "\\pard\\intbl\\itap1{bar}\\cell\\row}{\\*\\abiendtable}\\par\\pard\\itap0{\\par}}"},
   };
   for (const TSameCase& c : cases) {
     const TRichEditWindow bare = NewRichEdit(ES_MULTILINE);
@@ -1204,7 +1208,7 @@ TEST(RtfTableWriter, RowsAreWrittenInOneForm) {
        "{\\rtf1\\row\\cellx\\par\\cell\\u\\cell}", "{\\rtf1 \\par \\uc0\\u }"},
       {"a row end, a paragraph end and text in the table",
        Doc("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\par after"),
-       Doc(row + "\\itap0\\intbl0 \\par \\trowd\\cellx1000\\cellx2000 \\intbl\\itap1 after\\cell "
+       Doc(row + "\\pard \\par \\trowd\\cellx1000\\cellx2000 \\intbl\\itap1 after\\cell "
                  "\\row ")},
       {"a row left open at the end", Doc("\\trowd\\cellx1000\\intbl a\\cell b"),
        Doc("\\trowd\\cellx1000\\cellx2000 \\intbl\\itap1 a\\cell b\\cell \\row ")},
@@ -1219,7 +1223,7 @@ TEST(RtfTableWriter, RowsAreWrittenInOneForm) {
       {"a row's group skipped from a destination on",
        "{\\rtf1{\\intbl a\\cell b\\objdata c\\cell}\\par x}",
        "{\\rtf1{\\trowd\\cellx1000\\cellx2000 \\intbl\\itap1 a\\cell b\\cell \\row \\objdata c}"
-       "\\itap0\\intbl0 \\par \\trowd\\cellx1000 \\intbl\\itap1 x\\cell \\row }"},
+       "\\pard \\par \\trowd\\cellx1000 \\intbl\\itap1 x\\cell \\row }"},
       {"the row ends before the \\* of the destination",
        "{\\rtf1{\\intbl\\itap2 a\\nestcell b\\*\\foo c\\nestcell}}",
        "{\\rtf1{\\trowd\\cellx1000 \\intbl\\itap2 a\\nestcell b\\nestcell \\intbl\\itap2 "
@@ -1280,6 +1284,9 @@ TEST(RtfTableWriter, TablesOutOfStepLoadAndShowTheirCells) {
        L"after"},
       {"a row of 100 cells", Doc("\\trowd\\intbl " + Repeat("c\\cell ", 100) + "\\row"), loads,
        nullptr},
+      {"text after \\intbl0 after a row",
+       "{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\pard y\\par\\itap0\\intbl0 z\\par w}", loads,
+       L"w"},
       {"a row's group skipped from a destination on",
        "{\\rtf1{\\intbl a\\cell b\\objdata c\\cell}\\par x}", loads, L"a\tb\t"},
       {"a nested row's group skipped from a \\bin payload on",

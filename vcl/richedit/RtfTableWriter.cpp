@@ -248,11 +248,13 @@ std::string TRtfTableWriter::Definitions(uint32_t level, uint32_t cells) const {
   return text;
 }
 
-// The paragraph's level for the engine, where it may have another one.
+// The paragraph's level for the engine, where it may have another one. Only \pard takes the
+// engine's paragraph out of a table: it reads \intbl0 as \intbl, and \itap0 leaves \intbl in
+// force; either way the text up to the next cell is lost ("\row\intbl0 y\par z" shows neither).
 void TRtfTableWriter::WriteLevel(uint32_t level, std::string& out) {
   if (engineLevel_ == level) return;
   if (level == 0)
-    Write("\\itap0\\intbl0 ", out);
+    Write("\\pard ", out);
   else
     Write("\\intbl\\itap" + std::to_string(level) + " ", out);
   engineLevel_ = level;

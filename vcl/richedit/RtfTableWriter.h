@@ -16,7 +16,8 @@
 //
 // The paragraph's level before every cell end and every text that follows a change of it is
 // written out, so that whatever else the engine reads in between (a \pard, a group's end) cannot
-// leave it at another level than the row's.
+// leave it at another level than the row's. Level 0 is written as \pard, the one word that takes
+// the engine's paragraph out of a table.
 //
 // The reading: \intbl puts the paragraph at level 1 at least, \itapN at level N, \pard and
 // \intbl0 at level 0; a row opens when the paragraph enters its level and ends at \row (\nestrow
