@@ -19,7 +19,10 @@ struct TLaneSettings {
   std::wstring ProgramHost;  // RtfCampaignProgramHost.exe
   std::wstring EngineHost;   // RtfCampaignEngineHost.exe
   std::wstring Program;      // RtfView.exe for confirmations; empty for none
-  std::chrono::milliseconds Deadline{10'000};
+  // Above the layout bound (a document that would keep the window busy for more than about 30 s
+  // is a failed load), with room for a loaded machine: a load that passes it is a frozen window,
+  // not a slow document.
+  std::chrono::milliseconds Deadline{60'000};
 };
 
 struct TCheck {
