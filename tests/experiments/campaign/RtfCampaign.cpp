@@ -212,13 +212,18 @@ int Run(const TArguments& a) {
   return failed ? 1 : 0;
 }
 
-// The documents of each folder (or the file itself), in the order given.
+// The RTF documents of each folder (or the file itself, whatever it holds), in the order given:
+// a folder's other files (its notes, its plain-text documents) are no documents of the run.
 std::vector<TSeed> Collection(const TArguments& a) {
   std::vector<TSeed> documents;
   for (const std::wstring& path : a.Positional) {
     std::vector<TSeed> inFolder = SeedsInFolder(path);
-    if (inFolder.empty()) inFolder.push_back({Narrow(path), ReadWhole(path)});
-    documents.insert(documents.end(), inFolder.begin(), inFolder.end());
+    if (inFolder.empty()) {
+      documents.push_back({Narrow(path), ReadWhole(path)});
+      continue;
+    }
+    for (TSeed& seed : inFolder)
+      if (seed.Bytes.starts_with("{\\rtf")) documents.push_back(std::move(seed));
   }
   return documents;
 }
