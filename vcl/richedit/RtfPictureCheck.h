@@ -3,6 +3,10 @@
 // say, past the end of the data where it holds less ("\dibitmap0" with a 40-byte header of
 // 1500 x 1500 x 32 bits and no pixels, or a \wmetafile8 with one StretchDIBits record of
 // 4000 x 4000 x 32 and no bits, crash the engine). The RTF guard leaves such a picture out.
+// An \emfblip needs no check: enhanced metafiles whose records ask for more than they hold (a
+// StretchDIBits bitmap without its bits or with its bits' offset past the data, a record or a
+// header whose size says more than the data, a description past the end) were measured, and the
+// engine shows the text around each.
 #pragma once
 
 #include <cstdint>
