@@ -365,6 +365,11 @@ std::vector<HostileCase> HostileCases() {
            "\\trowd\\cellx3000\\row }{\\upr{text}{\\*\\ud{\\uc0\\u26085 }}}\\par end}"),
        .Box = Box::None,
        .ShownPart = L"end"},
+      // A row end in a group that begins with \\* and a space: the engine skips the group.
+      {.Name = "RowEndInAGroupSkippedAfterStar",
+       .Content = Fixed("{\\rtf1\\intbl\\nestcell n\\nestcell {\\* \\row \\ltrrow}x}"),
+       .Box = Box::None,
+       .ShownPart = L"x"},
       // Pictures whose headers ask for more than their data holds (GDI reads past the buffer, a
       // crash of the bare engine): left out, the text around them shown.
       {.Name = "BitmapHeaderWithoutPixels",

@@ -1224,6 +1224,15 @@ TEST(RtfTableWriter, RowsAreWrittenInOneForm) {
        "{\\rtf1{\\intbl a\\cell b\\objdata c\\cell}\\par x}",
        "{\\rtf1{\\trowd\\cellx1000\\cellx2000 \\intbl\\itap1 a\\cell b\\cell \\row \\objdata c}"
        "\\pard \\par \\trowd\\cellx1000 \\intbl\\itap1 x\\cell \\row }"},
+      // after \\*, text or a group is a destination that the engine skips too
+      {"text right after \\* hides the rest of its group",
+       "{\\rtf1\\intbl a\\cell {\\* \\row}b\\cell\\row}",
+       "{\\rtf1 \\trowd\\cellx1000\\cellx2000 \\intbl\\itap1 a\\cell {\\* }b\\cell \\row }"},
+      {"a group right after \\* is skipped", "{\\rtf1\\intbl a\\cell{\\*{\\cell}b}\\row}",
+       "{\\rtf1 \\trowd\\cellx1000\\cellx2000 \\intbl\\itap1 a\\cell {\\*{}b}\\cell \\row }"},
+      {"a \\* that its group ends is left out", "{\\rtf1 x{\\intbl a\\cell{\\*}b\\cell\\row}c\\par}",
+       "{\\rtf1 x{\\trowd\\cellx1000\\cellx2000 \\intbl\\itap1 a\\cell {}b\\cell \\row }\\trowd"
+       "\\cellx1000 \\intbl\\itap1 c\\par\\cell \\row }"},
       {"the row ends before the \\* of the destination",
        "{\\rtf1{\\intbl\\itap2 a\\nestcell b\\*\\foo c\\nestcell}}",
        "{\\rtf1{\\trowd\\cellx1000 \\intbl\\itap2 a\\nestcell b\\nestcell \\intbl\\itap2 "
@@ -1289,6 +1298,8 @@ TEST(RtfTableWriter, TablesOutOfStepLoadAndShowTheirCells) {
        L"w"},
       {"a row's group skipped from a destination on",
        "{\\rtf1{\\intbl a\\cell b\\objdata c\\cell}\\par x}", loads, L"a\tb\t"},
+      {"a row end in a group after \\* and a space",
+       "{\\rtf1\\intbl\\nestcell n\\nestcell {\\* \\row \\ltrrow}x}", loads, L"x"},
       {"a nested row's group skipped from a \\bin payload on",
        "{\\rtf1{\\intbl\\itap3 a\\nestcell b\\nestcell\\bin8 \\objdata c\\nestcell}\\par x}",
        loads, L"x"},

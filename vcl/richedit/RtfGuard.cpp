@@ -337,6 +337,7 @@ void TRtfGuard::ScanText(const uint8_t*& p, const uint8_t* end) {
                  *p != '\0' && *p != '\t')
             ++p;
           if (dropDepth_ > 0) break;
+          EndStarWithText();
           groupStart_ = false;
           if (writer_ && Certain()) writer_->Content(*out_);
           if (pictureDepth_ != 0 && depth_ == pictureDepth_) TakePictureData(start, p);
@@ -580,8 +581,10 @@ void TRtfGuard::OnOpen() {
     return;
   }
   if (reader_->Reading() && !ReadByTable(THeaderTableReader::TToken::Open)) return;
-  // A group that opens inside the \uN skip: the engine would count it twice.
+  // A group right after \*: the engine skips it ("{\*{b}d}" shows "d").
+  const bool afterStar = starPending_;
   starPending_ = false;
+  // A group that opens inside the \uN skip: the engine would count it twice.
   fallbackLeft_ = 0;
   if (depth_ < std::size(savedUnicodeSkip_)) savedUnicodeSkip_[depth_] = unicodeSkip_;
   ++depth_;
@@ -593,6 +596,10 @@ void TRtfGuard::OnOpen() {
   groupStart_ = true;
   Emit("{");
   if (writer_) writer_->GroupOpened(depth_);
+  if (afterStar) {
+    wordAtGroupStart_ = true;
+    MarkGroupHidden();
+  }
 }
 
 void TRtfGuard::OnClose() {
@@ -607,7 +614,16 @@ void TRtfGuard::OnClose() {
   // {\f0 A;}}") leaves the engine at level 0 reading on, until a brace closes a group there.
   const bool tableEnded = inTable && !reader_->Reading();
   fallbackLeft_ = 0;
+  // A \* that its group ends without a word names nothing, and is not written: the engine would
+  // keep it pending past the brace and take whatever comes next for the destination's name
+  // ("{\*}b" skips the b and the rest of the outer group).
   starPending_ = false;
+  if (!heldStar_.empty()) {
+    rewrites_ |= kRewroteStar;
+    heldStar_.clear();
+  }
+  // What follows is in the middle of the outer group.
+  groupStart_ = false;
   counter_.EndDoubleByte();
   if (colorTableDepth_ != 0 && depth_ == colorTableDepth_) {
     if (colorEntryOpen_) {
@@ -654,7 +670,7 @@ void TRtfGuard::OnTextByte(uint8_t value, std::string_view form, bool escaped) {
   if (reader_->Reading() && !ReadByTable(value == ';' ? THeaderTableReader::TToken::Semicolon
                                                       : THeaderTableReader::TToken::Text))
     return;
-  starPending_ = false;
+  EndStarWithText();
   groupStart_ = false;
   if (colorTableDepth_ != 0 && value == ';') colorEntryOpen_ = false;
   if (pictureDepth_ != 0 && depth_ == pictureDepth_ && !escaped)
@@ -662,6 +678,15 @@ void TRtfGuard::OnTextByte(uint8_t value, std::string_view form, bool escaped) {
   if (writer_ && Certain()) writer_->Content(*out_);
   CountByte(value, escaped);
   Emit(form);
+}
+
+// Text right after \*: the engine skips the rest of the group ("{\* b}" and "{x\* b}" show
+// nothing of b), as it does for a word that it does not know.
+void TRtfGuard::EndStarWithText() {
+  if (!starPending_) return;
+  starPending_ = false;
+  wordAtGroupStart_ = groupStart_;
+  MarkGroupHidden();
 }
 
 void TRtfGuard::OnSymbol(uint8_t c) {

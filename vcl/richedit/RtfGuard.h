@@ -73,6 +73,7 @@ enum TRtfRewrite : uint32_t {
   kRewroteUnicode = 1u << 10,       // \ucN written as \uc0, the \uN fallback left out
   kRewroteObject = 1u << 11,        // an object written as its result, in a group of the body
   kRewrotePicture = 1u << 12,       // a picture that asks for more data than it holds left out
+  kRewroteStar = 1u << 13,          // a \* that its group ends without a word left out
 };
 // The rewrites that keep the engine's reading of the document.
 inline constexpr uint32_t kRewritesKeepingTheReading = kRewroteTextSymbol | kRewroteNulByte |
@@ -133,6 +134,7 @@ class TRtfGuard {
   void OnOpen();
   void OnClose();
   void OnTextByte(uint8_t value, std::string_view form, bool escaped);
+  void EndStarWithText();
   void OnSymbol(uint8_t c);
   void OnTab(std::string_view form);
   void OnParagraphBreak(std::string_view form);

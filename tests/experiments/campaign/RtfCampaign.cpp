@@ -212,6 +212,13 @@ int Run(const TArguments& a) {
   return failed ? 1 : 0;
 }
 
+// "{\rtf", white space allowed after the brace (some writers indent their documents).
+bool LooksLikeRtf(const std::string& bytes) {
+  if (bytes.empty() || bytes[0] != '{') return false;
+  const size_t word = bytes.find_first_not_of(" \t\r\n", 1);
+  return word != std::string::npos && bytes.compare(word, 4, "\\rtf") == 0;
+}
+
 // The RTF documents of each folder (or the file itself, whatever it holds), in the order given:
 // a folder's other files (its notes, its plain-text documents) are no documents of the run.
 std::vector<TSeed> Collection(const TArguments& a) {
@@ -223,7 +230,7 @@ std::vector<TSeed> Collection(const TArguments& a) {
       continue;
     }
     for (TSeed& seed : inFolder)
-      if (seed.Bytes.starts_with("{\\rtf")) documents.push_back(std::move(seed));
+      if (LooksLikeRtf(seed.Bytes)) documents.push_back(std::move(seed));
   }
   return documents;
 }
