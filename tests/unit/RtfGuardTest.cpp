@@ -1182,7 +1182,7 @@ TEST(RtfTableWriter, RowsAreWrittenInOneForm) {
        Doc("\\trowd\\cellx500\\cellx900 \\intbl\\itap1 a\\cell \\row \\pard")},
       {"definitions made strictly increasing",
        Doc("\\trowd\\cellx3000\\cellx1000\\intbl a\\cell b\\cell\\row\\pard"),
-       Doc("\\trowd\\cellx3000\\cellx3001 \\intbl\\itap1 a\\cell b\\cell \\row \\pard")},
+       Doc("\\trowd\\cellx3000\\cellx4000 \\intbl\\itap1 a\\cell b\\cell \\row \\pard")},
       {"a nested row, as word processors write it",
        Doc("\\trowd\\cellx4000\\pard\\intbl\\itap2 in\\nestcell{\\*\\nesttableprops\\trowd"
            "\\cellx2000\\nestrow}{\\nonesttables\\par}\\pard\\intbl out\\cell\\row\\pard"),

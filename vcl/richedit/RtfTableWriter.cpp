@@ -228,17 +228,22 @@ void TRtfTableWriter::WriteRow(TRow& row, uint32_t level, std::string& into) {
 }
 
 // The row's definitions: the document's, each above the one before it, and more where it has
-// fewer than the cells, at the last width. More definitions than cells stay: the engine shows
-// the cells that they define and the row has not, empty.
+// fewer than the cells, at the last width. A boundary that is not above the one before it is put
+// a default width above it: a cell a twip wide puts every word of its text on a line of its own,
+// and the engine's layout of a cell grows with its characters times its lines (5,000 characters
+// of one-letter words: 0.7 s in a cell 1000 twips wide, 3.2 s in one of 300 twips or less). More
+// definitions than cells stay: the engine shows the cells that they define and the row has not,
+// empty.
 std::string TRtfTableWriter::Definitions(uint32_t level, uint32_t cells) const {
+  constexpr int64_t kDefaultWidth = 1000;
   const auto& defined = definitions_[level];
   cells = std::max(cells, static_cast<uint32_t>(defined.size()));
   std::string text;
   int64_t last = 0;
-  int64_t width = 1000;
+  int64_t width = kDefaultWidth;
   for (uint32_t i = 0; i < cells; ++i) {
     int64_t boundary = i < defined.size() ? defined[i] : last + width;
-    if (i > 0) boundary = std::max(boundary, last + 1);
+    if (i > 0 && boundary <= last) boundary = last + kDefaultWidth;
     // Room above it for the rest, within the 32 bits that the engine reads.
     boundary = std::min<int64_t>(boundary, int64_t{INT32_MAX} - (cells - 1 - i));
     if (i > 0) width = std::max<int64_t>(boundary - last, 1);
