@@ -370,6 +370,17 @@ std::vector<HostileCase> HostileCases() {
        .Content = Fixed("{\\rtf1\\intbl\\nestcell n\\nestcell {\\* \\row \\ltrrow}x}"),
        .Box = Box::None,
        .ShownPart = L"x"},
+      // A nested row ended 31 groups deep: the row end's own group would pass the engine's 32.
+      {.Name = "NestedRowEndAtTheGroupLimit",
+       .Content = Fixed("{\\rtf1\\ansi\\pard\\intbl\\itap1 outer a\\cell\\pard\\intbl\\itap2 middle"
+                        "\\nestcell" +
+                        Repeat("{", 30) +
+                        "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}" +
+                        Repeat("}", 30) +
+                        "{\\nonesttables \\par}\\pard\\intbl\\itap1 \\cell\\trowd\\cellx3000"
+                        "\\cellx6000\\row\\pard after\\par}"),
+       .Box = Box::None,
+       .ShownPart = L"after"},
       // Pictures whose headers ask for more than their data holds (GDI reads past the buffer, a
       // crash of the bare engine): left out, the text around them shown.
       {.Name = "BitmapHeaderWithoutPixels",

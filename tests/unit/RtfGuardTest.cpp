@@ -1300,6 +1300,12 @@ TEST(RtfTableWriter, TablesOutOfStepLoadAndShowTheirCells) {
        "{\\rtf1{\\intbl a\\cell b\\objdata c\\cell}\\par x}", loads, L"a\tb\t"},
       {"a row end in a group after \\* and a space",
        "{\\rtf1\\intbl\\nestcell n\\nestcell {\\* \\row \\ltrrow}x}", loads, L"x"},
+      {"a nested row's end 31 groups deep",
+       "{\\rtf1\\ansi\\pard\\intbl\\itap1 outer a\\cell\\pard\\intbl\\itap2 middle\\nestcell" +
+           Repeat("{", 30) + "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}" +
+           Repeat("}", 30) + "{\\nonesttables \\par}\\pard\\intbl\\itap1 \\cell\\trowd\\cellx3000\\cellx6000"
+           "\\row\\pard after\\par}",
+       loads, L"after"},
       {"a nested row's group skipped from a \\bin payload on",
        "{\\rtf1{\\intbl\\itap3 a\\nestcell b\\nestcell\\bin8 \\objdata c\\nestcell}\\par x}",
        loads, L"x"},

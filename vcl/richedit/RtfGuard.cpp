@@ -35,7 +35,8 @@ TRtfGuard::TRtfGuard(const TRtfLimits& limits)
     : limits_(limits),
       word_(TRtfWord::Other),
       reader_(std::make_unique<THeaderTableReader>(limits.MaxNameBytes)),
-      writer_(limits.CanonicalForm ? std::make_unique<TRtfTableWriter>(limits.MaxTableNesting)
+      writer_(limits.CanonicalForm ? std::make_unique<TRtfTableWriter>(limits.MaxTableNesting,
+                                                                     limits.MaxGroupDepth)
                                    : nullptr) {
   // The \uc value that the engine keeps per stack level is followed only this deep.
   if (limits_.MaxGroupDepth == 0 || limits_.MaxGroupDepth > kTrackedLevels)

@@ -6,8 +6,10 @@
 
 namespace vcl {
 
-TRtfTableWriter::TRtfTableWriter(uint32_t maxNesting)
-    : maxNesting_(std::max<uint32_t>(maxNesting, 1)), definitions_(maxNesting_ + 1) {}
+TRtfTableWriter::TRtfTableWriter(uint32_t maxNesting, uint32_t maxGroupDepth)
+    : maxNesting_(std::max<uint32_t>(maxNesting, 1)),
+      maxGroupDepth_(maxGroupDepth),
+      definitions_(maxNesting_ + 1) {}
 
 std::string& TRtfTableWriter::Sink(std::string& out) {
   return rows_.empty() ? out : rows_.back().Held;
@@ -223,8 +225,13 @@ void TRtfTableWriter::WriteRow(TRow& row, uint32_t level, std::string& into) {
     return;
   }
   into += row.Held;
-  into += "\\intbl\\itap" + std::to_string(level) + " {\\*\\nesttableprops\\trowd" + definitions +
-          "\\nestrow}";
+  into += "\\intbl\\itap" + std::to_string(level) + " ";
+  // In the group that word processors write, unless that group would pass the engine's group
+  // stack (33 groups crash it); the engine reads the row end the same without it.
+  if (maxGroupDepth_ == 0 || depth_ < maxGroupDepth_)
+    into += "{\\*\\nesttableprops\\trowd" + definitions + "\\nestrow}";
+  else
+    into += "\\trowd" + definitions + "\\nestrow ";
 }
 
 // The row's definitions: the document's, each above the one before it, and more where it has

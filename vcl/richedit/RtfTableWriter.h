@@ -50,7 +50,9 @@ class TRtfTableWriter {
   // text.
   static constexpr uint32_t kMaxCells = 63;
 
-  explicit TRtfTableWriter(uint32_t maxNesting);
+  // maxGroupDepth: the most groups the engine keeps (0: no limit); a nested row's end is written
+  // without a group of its own where that group would pass it.
+  TRtfTableWriter(uint32_t maxNesting, uint32_t maxGroupDepth);
 
   // The guard's form of everything else: into the row being held, or out.
   void Write(std::string_view bytes, std::string& out);
@@ -106,6 +108,7 @@ class TRtfTableWriter {
   [[nodiscard]] std::string Definitions(uint32_t level, uint32_t cells) const;
 
   uint32_t maxNesting_;
+  uint32_t maxGroupDepth_;
   uint32_t level_ = 0;                // the paragraph's level, as the document says
   uint32_t engineLevel_ = 0;          // the level last written for the engine; kUnknown: not sure
   uint32_t depth_ = 0;                // the group depth
