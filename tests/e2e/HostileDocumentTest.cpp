@@ -358,9 +358,11 @@ std::vector<HostileCase> HostileCases() {
        .Content = Fixed(
            "{\\rtf1\\ansi{\\upr{\\fonttbl{\\f0\\fnil Arial;}}\\pard\\intbl\\itap1 n\\nestcell "
            "n\\nestcell {\\*\\nesttableprops\\trowd\\cellx500\\cellx1000\\nestrow}{\\nonesttables "
-           "\\par}\\pard\\intbl\\itap2 n\\nestcell n\\nestcell {\\*\\nesttableprops\\trowd\\cellx500"
+           "\\par}\\pard\\intbl\\itap2 n\\nestcell n\\nestcell "
+           "{\\*\\nesttableprops\\trowd\\cellx500"
            "\\cellx1000\\nestrow}{\\nonesttables \\par}\\pard\\intbl\\itap4 n\\nestcell \\pard"
-           "\\intbl\\itap5 n\\nestcell \\bin8 \\objdata n\\nestcell n\\nestcell {\\*\\nesttableprops"
+           "\\intbl\\itap5 n\\nestcell \\bin8 \\objdata n\\nestcell n\\nestcell "
+           "{\\*\\nesttableprops"
            "\\trowd\\cellx500\\cellx1000\\nestrow}{\\nonesttables \\par}\\pard\\intbl\\itap1 \\cell"
            "\\trowd\\cellx3000\\row }{\\upr{text}{\\*\\ud{\\uc0\\u26085 }}}\\par end}"),
        .Box = Box::None,
@@ -372,13 +374,13 @@ std::vector<HostileCase> HostileCases() {
        .ShownPart = L"x"},
       // A nested row ended 31 groups deep: the row end's own group would pass the engine's 32.
       {.Name = "NestedRowEndAtTheGroupLimit",
-       .Content = Fixed("{\\rtf1\\ansi\\pard\\intbl\\itap1 outer a\\cell\\pard\\intbl\\itap2 middle"
-                        "\\nestcell" +
-                        Repeat("{", 30) +
-                        "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}" +
-                        Repeat("}", 30) +
-                        "{\\nonesttables \\par}\\pard\\intbl\\itap1 \\cell\\trowd\\cellx3000"
-                        "\\cellx6000\\row\\pard after\\par}"),
+       .Content =
+           Fixed("{\\rtf1\\ansi\\pard\\intbl\\itap1 outer a\\cell\\pard\\intbl\\itap2 middle"
+                 "\\nestcell" +
+                 Repeat("{", 30) + "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}" +
+                 Repeat("}", 30) +
+                 "{\\nonesttables \\par}\\pard\\intbl\\itap1 \\cell\\trowd\\cellx3000"
+                 "\\cellx6000\\row\\pard after\\par}"),
        .Box = Box::None,
        .ShownPart = L"after"},
       // Pictures whose headers ask for more than their data holds (GDI reads past the buffer, a

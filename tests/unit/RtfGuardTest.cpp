@@ -1230,7 +1230,8 @@ TEST(RtfTableWriter, RowsAreWrittenInOneForm) {
        "{\\rtf1 \\trowd\\cellx1000\\cellx2000 \\intbl\\itap1 a\\cell {\\* }b\\cell \\row }"},
       {"a group right after \\* is skipped", "{\\rtf1\\intbl a\\cell{\\*{\\cell}b}\\row}",
        "{\\rtf1 \\trowd\\cellx1000\\cellx2000 \\intbl\\itap1 a\\cell {\\*{}b}\\cell \\row }"},
-      {"a \\* that its group ends is left out", "{\\rtf1 x{\\intbl a\\cell{\\*}b\\cell\\row}c\\par}",
+      {"a \\* that its group ends is left out",
+       "{\\rtf1 x{\\intbl a\\cell{\\*}b\\cell\\row}c\\par}",
        "{\\rtf1 x{\\trowd\\cellx1000\\cellx2000 \\intbl\\itap1 a\\cell {}b\\cell \\row }\\trowd"
        "\\cellx1000 \\intbl\\itap1 c\\par\\cell \\row }"},
       {"the row ends before the \\* of the destination",
@@ -1303,12 +1304,13 @@ TEST(RtfTableWriter, TablesOutOfStepLoadAndShowTheirCells) {
       {"a nested row's end 31 groups deep",
        "{\\rtf1\\ansi\\pard\\intbl\\itap1 outer a\\cell\\pard\\intbl\\itap2 middle\\nestcell" +
            Repeat("{", 30) + "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}" +
-           Repeat("}", 30) + "{\\nonesttables \\par}\\pard\\intbl\\itap1 \\cell\\trowd\\cellx3000\\cellx6000"
+           Repeat("}", 30) +
+           "{\\nonesttables \\par}\\pard\\intbl\\itap1 \\cell\\trowd\\cellx3000\\cellx6000"
            "\\row\\pard after\\par}",
        loads, L"after"},
       {"a nested row's group skipped from a \\bin payload on",
-       "{\\rtf1{\\intbl\\itap3 a\\nestcell b\\nestcell\\bin8 \\objdata c\\nestcell}\\par x}",
-       loads, L"x"},
+       "{\\rtf1{\\intbl\\itap3 a\\nestcell b\\nestcell\\bin8 \\objdata c\\nestcell}\\par x}", loads,
+       L"x"},
   });
 }
 

@@ -35,9 +35,9 @@ TRtfGuard::TRtfGuard(const TRtfLimits& limits)
     : limits_(limits),
       word_(TRtfWord::Other),
       reader_(std::make_unique<THeaderTableReader>(limits.MaxNameBytes)),
-      writer_(limits.CanonicalForm ? std::make_unique<TRtfTableWriter>(limits.MaxTableNesting,
-                                                                     limits.MaxGroupDepth)
-                                   : nullptr) {
+      writer_(limits.CanonicalForm
+                  ? std::make_unique<TRtfTableWriter>(limits.MaxTableNesting, limits.MaxGroupDepth)
+                  : nullptr) {
   // The \uc value that the engine keeps per stack level is followed only this deep.
   if (limits_.MaxGroupDepth == 0 || limits_.MaxGroupDepth > kTrackedLevels)
     if (limits_.CanonicalForm) limits_.MaxGroupDepth = kTrackedLevels;
@@ -116,15 +116,11 @@ void TRtfGuard::Fail(TRtfViolation violation) {
 // the engine would take that word for the destination's name.
 void TRtfGuard::Emit(std::string_view bytes) {
   if (!limits_.CanonicalForm || !out_) return;
-  if (!heldStar_.empty()) {
-    if (bytes.find_first_not_of("\r\n") == std::string_view::npos) {
-      heldStar_.append(bytes);
-      return;
-    }
-    const std::string star = std::move(heldStar_);
-    heldStar_.clear();
-    EmitNow(star);
+  if (!heldStar_.empty() && bytes.find_first_not_of("\r\n") == std::string_view::npos) {
+    heldStar_.append(bytes);
+    return;
   }
+  FlushHeldStar();
   EmitNow(bytes);
 }
 
@@ -884,10 +880,10 @@ uint64_t TRtfGuard::CellLayoutWith(uint64_t n) const {
   return n * n > UINT64_MAX - cellLayout_ ? UINT64_MAX : cellLayout_ + n * n;
 }
 
-// The rest of the current group may be skipped by the engine.
-// Where the destination begins in the middle of its group, the engine skips the rest of the
-// group with it ("{b\objdata c}" shows "b"), the ends that the table writer would write there
-// too: the rows that began in the group end before it.
+// The rest of the current group may be skipped by the engine. Where the destination begins in
+// the middle of its group, the engine skips the rest of the group with it ("{b\objdata c}" shows
+// "b"), and the row ends that the table writer would write there too: the rows that began in the
+// group end before it.
 void TRtfGuard::MarkGroupHidden(bool textMayShow) {
   if (hiddenFrom_ != 0 || depth_ == 0) return;
   hiddenFrom_ = depth_;
