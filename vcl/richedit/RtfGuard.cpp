@@ -889,7 +889,7 @@ void TRtfGuard::MarkGroupHidden(bool textMayShow) {
   hiddenFrom_ = depth_;
   hiddenMidGroup_ = !wordAtGroupStart_;
   hiddenTextMayShow_ = textMayShow;
-  if (hiddenMidGroup_ && writer_) writer_->GroupSkippedFromHere(depth_, *out_);
+  if (hiddenMidGroup_ && writer_) writer_->EndRowsOfGroup(depth_, *out_);
 }
 
 void TRtfGuard::CountCharacter(uint16_t script) {

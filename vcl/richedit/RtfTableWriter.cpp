@@ -146,10 +146,6 @@ void TRtfTableWriter::GroupClosing(uint32_t depth, std::string& out) {
   depth_ = depth - 1;
 }
 
-void TRtfTableWriter::GroupSkippedFromHere(uint32_t depth, std::string& out) {
-  EndRowsOfGroup(depth, out);
-}
-
 void TRtfTableWriter::EndRowsOfGroup(uint32_t depth, std::string& out) {
   uint32_t keep = 0;
   while (keep < rows_.size() && rows_[keep].Depth < depth) ++keep;

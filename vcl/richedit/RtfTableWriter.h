@@ -76,10 +76,10 @@ class TRtfTableWriter {
   // Groups, as the guard writes them: after the opening brace, before the closing one.
   void GroupOpened(uint32_t depth);
   void GroupClosing(uint32_t depth, std::string& out);
-  // A destination that the engine skips begins in the middle of the group: the engine skips the
-  // rest of the group with it, closing brace and all, so the rows that began in the group end
-  // here, where the engine surely reads their ends.
-  void GroupSkippedFromHere(uint32_t depth, std::string& out);
+  // The rows that began in the group end here. Also where a destination that the engine skips
+  // begins in the middle of the group: the engine skips the rest of the group with it, closing
+  // brace and all, so the rows must end before it, where the engine surely reads their ends.
+  void EndRowsOfGroup(uint32_t depth, std::string& out);
   // The document's end: every row still open is ended.
   void Finish(std::string& out);
 
@@ -100,7 +100,6 @@ class TRtfTableWriter {
   [[nodiscard]] std::string& Sink(std::string& out);
   void EnterLevel(uint32_t level);
   void OpenRows(uint32_t level);
-  void EndRowsOfGroup(uint32_t depth, std::string& out);
   void CloseRowsAbove(uint32_t level, bool atDrop, std::string& out);
   void CloseTop(std::string& out);
   void WriteLevel(uint32_t level, std::string& out);
